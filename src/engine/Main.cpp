@@ -1,0 +1,2 @@
+#include "engine/Main.h"
+void Main::main() {}

@@ -1,0 +1,2 @@
+#pragma once
+class Main { public: static void main(); };

@@ -1,0 +1,96 @@
+#pragma once
+// The stage: root of the display list, its size, the window it stands for, and the events the
+// platform feeds it. The real program's SDL layer and the tests drive the same entry points, so
+// everything above the kit runs the same with or without a window.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/Display.h"
+
+namespace kit {
+
+enum class DisplayState { NORMAL, FULL_SCREEN_INTERACTIVE };
+
+// What the stage asks of the window. The SDL layer implements it; NullWindow serves headless runs.
+class Window {
+ public:
+  virtual ~Window() = default;
+  // A request with a width or height below 1 leaves the window unchanged.
+  virtual void requestSize(int width, int height) = 0;
+  virtual void setFullscreen(bool on) = 0;
+  virtual void showCursor(bool visible) = 0;
+};
+
+// Headless window: records what was asked. With applyRequests, size and full-screen requests are
+// carried out as a real window manager would, arriving as a "resize" at the next frame.
+class NullWindow : public Window {
+ public:
+  int lastWidth = -1, lastHeight = -1, requests = 0;
+  bool fullscreen = false, cursorVisible = true, applyRequests = true;
+  // Smallest size the "window manager" grants (0: anything).
+  int minWidth = 0, minHeight = 0;
+  void requestSize(int width, int height) override;
+  void setFullscreen(bool on) override;
+  void showCursor(bool visible) override { cursorVisible = visible; }
+};
+
+class Stage : public Container {
+ public:
+  // The one stage of the process.
+  static Stage& get();
+  // Fresh stage for a test: no children or listeners, 940 x 720, a NullWindow.
+  static void reset(int width = 940, int height = 720);
+
+  int stageWidth = 940, stageHeight = 720;
+  DisplayState displayState = DisplayState::NORMAL;
+  double mouseX = 0, mouseY = 0;
+
+  void setWindow(std::shared_ptr<Window> w) { window_ = std::move(w); }
+  Window& window() { return *window_; }
+  NullWindow* nullWindow() { return dynamic_cast<NullWindow*>(window_.get()); }
+
+  // ---- fed by the platform layer (or a test) ----
+  // One frame: due window changes, the tween kit, "enterFrame" (the game), "exitFrame" (log,
+  // FPS counter). Drawing follows in the platform layer.
+  void frame();
+  void keyDown(int code);
+  void keyUp(int code);
+  // The window now has this size in points; dispatches "resize" when it changed (or always with
+  // force, as at the end of start-up).
+  void resize(int width, int height, bool force = false);
+  void setDisplayState(DisplayState s);
+  void focusLost();
+  void mouseMove(double x, double y);
+  void mouseButton(int button, bool down, double x, double y);  // 1 left, 2 middle, 3 right
+  void mouseWheel(int delta);
+
+  // Asks the window for a size. A request equal to the previous one is not sent again until the
+  // window has changed size, so a window manager that refuses a size cannot start a ping-pong.
+  void requestWindowSize(int width, int height);
+  // Display-state request from the game (full screen on/off).
+  void requestDisplayState(DisplayState s);
+  // Ends the program after the current frame, with an orderly shutdown.
+  void requestExit(int code);
+  bool exitRequested() const { return exitRequested_; }
+  int exitCode() const { return exitCode_; }
+
+  // The topmost object under a stage point that takes pointer events, honouring visibility,
+  // mouseEnabled and mouseChildren; nullptr if none.
+  DisplayObject* hitTest(double x, double y);
+  // A queued window change to deliver at the start of the next frame (NullWindow uses it).
+  void queueResize(int width, int height);
+
+ private:
+  void dispatchStage(const std::string& type, int keyCode = 0, int delta = 0);
+  void pointerEvent(const char* type, DisplayObject* target, double x, double y);
+  std::shared_ptr<Window> window_;
+  std::weak_ptr<Tweenable> hover_, pressed_;
+  bool exitRequested_ = false;
+  int exitCode_ = 0;
+  bool pendingResize_ = false;
+  int lastRequestW_ = -1, lastRequestH_ = -1;
+  int pendingW_ = 0, pendingH_ = 0;
+};
+
+}  // namespace kit
