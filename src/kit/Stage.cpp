@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/Error.h"
+#include "kit/MainThread.h"
 #include "kit/Tween.h"
 
 namespace kit {
@@ -50,6 +51,7 @@ void Stage::frame() {
     pendingResize_ = false;
     resize(pendingW_, pendingH_);
   }
+  MainThread::drain();
   guard([] { Tweens::update(); });
   dispatchStage("enterFrame");
   dispatchStage("exitFrame");

@@ -51,7 +51,7 @@ class Stage : public Container {
   NullWindow* nullWindow() { return dynamic_cast<NullWindow*>(window_.get()); }
 
   // ---- fed by the platform layer (or a test) ----
-  // One frame: due window changes, the tween kit, "enterFrame" (the game), "exitFrame" (log,
+  // One frame: due window changes, work posted from worker threads (load completions), the tween kit, "enterFrame" (the game), "exitFrame" (log,
   // FPS counter). Drawing follows in the platform layer.
   void frame();
   void keyDown(int code);

@@ -1,0 +1,25 @@
+#pragma once
+// One screen of the application. Holds its entities in insertion order; entities are shared so a
+// scene and the code that made them can both hold them.
+#include <memory>
+#include <vector>
+
+#include "engine/Entity.h"
+#include "kit/Display.h"
+
+class Main;
+
+class Scene {
+ public:
+  virtual ~Scene() = default;
+  std::vector<std::shared_ptr<Entity>> _entities;
+  std::shared_ptr<kit::Sprite> screen2D;
+  Main* main = nullptr;
+
+  virtual void added() {}
+  virtual void removed();
+  virtual void update();
+  virtual void add(const std::shared_ptr<Entity>& entity);
+  virtual void remove(const std::shared_ptr<Entity>& entity);
+  virtual void resized();
+};
