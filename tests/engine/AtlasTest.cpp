@@ -1,0 +1,173 @@
+// The shared sprite sheet and its frame lists: every registered frame is shipped, in order, with
+// room around it; the frame-list reading rules.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/Atlas.h"
+#include "engine/TileIndices.h"
+#include "engine/TilesheetMeister.h"
+#include "kit/Assets.h"
+
+namespace {
+
+class SheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TilesheetMeister::reset(); }
+  void TearDown() override { TilesheetMeister::reset(); }
+};
+
+TEST_F(SheetTest, IdsAreZeroUntilTheSheetIsRegistered) {
+  EXPECT_EQ(TileIndices::BLACK_UNDERLAY, 0);
+  EXPECT_EQ(TileIndices::CONFETTI_GREEN, 0);
+  EXPECT_EQ(TilesheetMeister::particleSheet, nullptr);
+  EXPECT_EQ(TilesheetMeister::particleAtlas, nullptr);
+}
+
+TEST_F(SheetTest, EveryRegisteredFrameGetsItsIdInTableOrder) {
+  TilesheetMeister::initParticles();
+  const auto& table = TileIndices::registrations();
+  ASSERT_EQ(table.size(), 108u);
+  for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(*table[i].id, int(i)) << table[i].frame;
+
+  struct Expect {
+    int id, want;
+  } spot[] = {{TileIndices::SHOT_CIRCLE, 0},     {TileIndices::BIG_CIRCLE, 4},
+              {TileIndices::ENEMY_ONE, 7},       {TileIndices::BOSS_ONE, 13},
+              {TileIndices::PLAYER_ONE, 18},     {TileIndices::COLLECTIBLE, 20},
+              {TileIndices::PLAYER_BULLET_ONE, 22}, {TileIndices::EFFECT_MAGNET_AURA, 26},
+              {TileIndices::TRAIL_1, 32},        {TileIndices::GIB_1, 35},
+              {TileIndices::GRASS, 43},          {TileIndices::BUILDING_1, 46},
+              {TileIndices::DUST_CLOUD, 81},     {TileIndices::CHAR1_FLYING1, 84},
+              {TileIndices::YELLOW_PLUS, 100},   {TileIndices::CONFETTI_GREEN, 102},
+              {TileIndices::BLACK_UNDERLAY, 107}};
+  for (auto& s : spot) EXPECT_EQ(s.id, s.want);
+  // Declared but never registered.
+  EXPECT_EQ(TileIndices::MUZZLE_BLUE, 0);
+  EXPECT_EQ(TileIndices::HUD_HEART_ACTIVE, 0);
+  EXPECT_EQ(TileIndices::HUD_POWER_BLACK, 0);
+
+  auto& atlas = *TilesheetMeister::particleAtlas;
+  EXPECT_EQ(atlas.tiles.size(), 108u);
+  EXPECT_EQ(atlas.tiles.at("shot_circle"), 0);
+  EXPECT_EQ(atlas.tiles.at("collectible2"), 21);
+  EXPECT_EQ(atlas.tiles.at("black_underlay"), 107);
+  EXPECT_EQ(TilesheetMeister::particleSheet->tiles().size(), 108u);
+  auto& ground = TilesheetMeister::particleSheet->tiles()[TileIndices::GRASS];
+  EXPECT_EQ(ground.centre.x, 0);
+  EXPECT_EQ(ground.centre.y, 310);
+}
+
+// The shipped list holds exactly the registered frames, each drawn (not blank), inside the image,
+// at the sizes the game places them by, with at least 2 px of clear space to its neighbours.
+TEST_F(SheetTest, ShippedSheetHoldsEveryFrameWithPadding) {
+  Atlas atlas("particles");
+  auto image = kit::Assets::getBitmapData("img/particles.png");
+  const auto& table = TileIndices::registrations();
+  ASSERT_EQ(atlas.map.size(), table.size());
+  ASSERT_EQ(atlas.json["frames"].size(), table.size());
+
+  std::set<std::string> placedByCorner = {"dust_cloud", "black_underlay"};
+  for (const auto& r : table) {
+    SCOPED_TRACE(r.frame);
+    ASSERT_TRUE(atlas.map.count(r.frame));
+    const kit::Rect& f = atlas.map.at(r.frame);
+    EXPECT_GE(f.x, 0);
+    EXPECT_GE(f.y, 0);
+    EXPECT_LE(f.x + f.width, image->width());
+    EXPECT_LE(f.y + f.height, image->height());
+    std::string n = r.frame;
+    if (r.centreX == 0 && r.centreY == 0) {
+      EXPECT_GT(f.width, 0);  // placed by the top left corner
+    } else if (n.find("bullet") != std::string::npos) {
+      EXPECT_EQ(f.width, 30);
+      EXPECT_EQ(f.height, 90);
+    } else if (n.find("aura") != std::string::npos && n != "effect_enemy_aura") {
+      EXPECT_EQ(f.width, 160);
+      EXPECT_EQ(f.height, 156);
+    } else if (r.centreY == 310) {
+      EXPECT_EQ(f.width, 138);
+      EXPECT_EQ(f.height, 78);
+    } else {
+      EXPECT_EQ(f.width, 2 * r.centreX);
+      EXPECT_EQ(f.height, 2 * r.centreY);
+    }
+    int opaque = 0;
+    for (int y = int(f.y); y < int(f.y + f.height); ++y)
+      for (int x = int(f.x); x < int(f.x + f.width); ++x) opaque += (image->getPixel32(x, y) >> 24) > 0;
+    EXPECT_GT(opaque, 0) << "blank frame";
+  }
+  // Scenery sizes the background's spacing is laid out for.
+  struct Size {
+    const char* prefix;
+    double w, h;
+  } sizes[] = {{"building_effect", 113, 190}, {"industry", 113, 150}, {"gardens", 115, 175},
+               {"resident", 135, 190},        {"downtown", 115, 190},  {"dust_cloud", 80, 80}};
+  for (auto& s : sizes)
+    for (auto& [k, f] : atlas.map)
+      if (k.rfind(s.prefix, 0) == 0) {
+        EXPECT_EQ(f.width, s.w) << k;
+        EXPECT_EQ(f.height, s.h) << k;
+      }
+
+  for (auto a = atlas.map.begin(); a != atlas.map.end(); ++a)
+    for (auto b = std::next(a); b != atlas.map.end(); ++b) {
+      const kit::Rect &p = a->second, &q = b->second;
+      bool apart = p.x + p.width + 2 <= q.x || q.x + q.width + 2 <= p.x ||
+                   p.y + p.height + 2 <= q.y || q.y + q.height + 2 <= p.y;
+      EXPECT_TRUE(apart) << a->first << " touches " << b->first;
+    }
+}
+
+TEST(AtlasTest, MenuBackgroundListHoldsItsThreeClouds) {
+  Atlas atlas("bg_particles");
+  auto image = kit::Assets::getBitmapData("img/bg_particles.png");
+  ASSERT_EQ(atlas.map.size(), 3u);
+  for (const char* n : {"dark_cloud", "gold_cloud", "light_cloud"}) {
+    ASSERT_TRUE(atlas.map.count(n)) << n;
+    EXPECT_EQ(atlas.map.at(n).width, 200);
+    EXPECT_EQ(atlas.map.at(n).height, 200);
+    EXPECT_LE(atlas.map.at(n).x + 200, image->width());
+  }
+  auto sheet = std::make_shared<kit::Tilesheet>(image);
+  EXPECT_EQ(atlas.addTileRect("gold_cloud", sheet, {100, 100}), 0);
+  EXPECT_EQ(atlas.addTileRect("dark_cloud", sheet, {100, 100}), 1);
+  EXPECT_EQ(atlas.tiles.at("dark_cloud"), 1);
+}
+
+TEST(AtlasTest, FrameListReadingRules) {
+  Atlas atlas("test", R"({"frames": [
+      {"name": "a.png", "x": 1, "y": 2, "w": 3, "h": 4},
+      {"name": "a", "x": 5, "y": 6, "w": 7, "h": 8},
+      {"name": "twice.png.png", "x": 9, "y": 9, "w": 9, "h": 9},
+      {"name": "nowidth.png", "x": 1.5, "y": 2, "h": 4},
+      {"name": "odd.pngx", "w": 2, "h": 2}
+    ], "meta": {"image": "test.png"}})");
+  ASSERT_TRUE(atlas.map.count("a"));
+  EXPECT_EQ(atlas.map.at("a").x, 5);  // the later element wins
+  EXPECT_EQ(atlas.map.at("a").height, 8);
+  EXPECT_TRUE(atlas.map.count("twice"));
+  EXPECT_EQ(atlas.map.at("nowidth").width, 0);
+  EXPECT_EQ(atlas.map.at("nowidth").x, 1.5);
+  EXPECT_TRUE(atlas.map.count("oddx"));
+  EXPECT_EQ(atlas.map.size(), 4u);
+  EXPECT_EQ(Atlas::frameKey("a.p.pngng"), "a.png");  // one pass, no re-scan
+
+  // A name the list lacks still takes the next id, so later ids stay in place.
+  auto sheet = std::make_shared<kit::Tilesheet>(std::make_shared<kit::BitmapData>(16, 16));
+  EXPECT_EQ(atlas.addTileRect("missing", sheet, {}), 0);
+  EXPECT_EQ(atlas.addTileRect("a", sheet, {2, 3}), 1);
+  EXPECT_EQ(sheet->tiles()[1].rect.width, 7);
+  EXPECT_EQ(sheet->tiles()[1].centre.y, 3);
+}
+
+TEST(AtlasTest, BrokenListLeavesAnEmptyAtlas) {
+  Atlas broken("test", "{not json");
+  EXPECT_TRUE(broken.map.empty());
+  Atlas noFrames("test", R"({"meta": {}})");
+  EXPECT_TRUE(noFrames.map.empty());
+  Atlas missing("no_such_list");
+  EXPECT_TRUE(missing.map.empty());
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// artgen: draws the game's sprite sheets and writes them with their frame lists.
+//   artgen <output dir>   writes particles.png/.json and bg_particles.png/.json there.
+// Same program, same bytes: all randomness is seeded per frame and the packer is deterministic.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+
+#include <nlohmann/json.hpp>
+
+#include "art.h"
+#include "frames.h"
+
+#include <stb_image_write.h>
+
+namespace {
+
+constexpr int SHEET_WIDTH = 2048;
+constexpr int PAD = 4;  // transparent gap around every frame (at least 2 is required)
+
+using F = FrameSpec;
+
+std::vector<FrameSpec> particleFrames() {
+  std::vector<F> v;
+  auto add = [&](std::string n, int w, int h, std::function<void(cairo_t*, int, int)> d,
+                 bool wraps = false) { v.push_back({std::move(n), w, h, std::move(d), wraps}); };
+  const char* shots[] = {"shot_circle", "shot_spiral", "side_circle", "delayed_circle"};
+  for (int i = 0; i < 4; ++i) add(shots[i], 40, 40, [i](cairo_t* c, int w, int h) { drawShot(c, w, h, i); });
+  add("big_circle", 60, 60, [](cairo_t* c, int w, int h) { drawShot(c, w, h, 4); });
+  add("pink_spark", 30, 30, [](cairo_t* c, int w, int h) { drawSpark(c, w, h, 0); });
+  add("blue_spark", 30, 30, [](cairo_t* c, int w, int h) { drawSpark(c, w, h, 1); });
+  const char* enemies[] = {"enemy_one", "enemy_two", "enemy_three"};
+  for (int i = 0; i < 3; ++i) {
+    add(enemies[i], 80, 80, [i](cairo_t* c, int w, int h) { drawEnemy(c, w, h, i, false); });
+    add(std::string(enemies[i]) + "_attack", 80, 80,
+        [i](cairo_t* c, int w, int h) { drawEnemy(c, w, h, i, true); });
+  }
+  const char* bosses[] = {"boss_one", "boss_two", "boss_three", "boss_four", "boss_five"};
+  for (int i = 0; i < 5; ++i) add(bosses[i], 160, 160, [i](cairo_t* c, int w, int h) { drawBoss(c, w, h, i); });
+  add("player_one", 80, 80, drawPlayerIcon);
+  add("player_dot", 40, 40, drawPlayerDot);
+  add("collectible", 20, 20, [](cairo_t* c, int w, int h) { drawCollectible(c, w, h, 0); });
+  add("collectible2", 20, 20, [](cairo_t* c, int w, int h) { drawCollectible(c, w, h, 1); });
+  add("player_bullet_one", 30, 90, [](cairo_t* c, int w, int h) { drawPlayerBullet(c, w, h, 0); });
+  add("effect_hit_bullet", 30, 90, [](cairo_t* c, int w, int h) { drawBulletHit(c, w, h, 0); });
+  add("player_bullet_two", 30, 90, [](cairo_t* c, int w, int h) { drawPlayerBullet(c, w, h, 1); });
+  add("effect_hit_bullet_2", 30, 90, [](cairo_t* c, int w, int h) { drawBulletHit(c, w, h, 1); });
+  add("effect_magnet_aura", 160, 156, [](cairo_t* c, int w, int h) { drawAura(c, w, h, 0); });
+  add("effect_focus_aura", 160, 156, [](cairo_t* c, int w, int h) { drawAura(c, w, h, 1); });
+  add("effect_enemy_aura", 120, 120, [](cairo_t* c, int w, int h) { drawAura(c, w, h, 2); });
+  add("effect_shockwave", 300, 300, drawShockwave);
+  add("effect_gold_cloud", 200, 200, [](cairo_t* c, int w, int h) { drawCloud(c, w, h, 0); });
+  add("effect_blue_cloud", 200, 200, [](cairo_t* c, int w, int h) { drawCloud(c, w, h, 1); });
+  add("trail_1", 20, 20, [](cairo_t* c, int w, int h) { drawSmallTrail(c, w, h, 0); });
+  add("trail_2", 20, 20, [](cairo_t* c, int w, int h) { drawSmallTrail(c, w, h, 1); });
+  add("trail_3", 40, 40, [](cairo_t* c, int w, int h) { drawSmallTrail(c, w, h, 2); });
+  add("gib_1", 60, 60, [](cairo_t* c, int w, int h) { drawGib(c, w, h, 0); });
+  add("gib_2", 60, 60, [](cairo_t* c, int w, int h) { drawGib(c, w, h, 1); });
+  const char* trails[] = {"blood_trail", "pink_trail", "teal_trail", "purple_trail", "yellow_trail", "blue_trail"};
+  for (int i = 0; i < 6; ++i) add(trails[i], 60, 60, [i](cairo_t* c, int w, int h) { drawColourTrail(c, w, h, i); });
+  const char* grounds[] = {"grass", "asphalt", "brownish_asphalt"};
+  for (int i = 0; i < 3; ++i)
+    add(grounds[i], 138, 78, [i](cairo_t* c, int w, int h) { drawGround(c, w, h, i); }, true);
+  for (int i = 1; i <= 4; ++i)
+    add("building" + std::to_string(i), 113, 190, [i](cairo_t* c, int w, int h) { drawBuilding(c, w, h, i); });
+  for (int i = 1; i <= 8; ++i)
+    add("building_effect" + std::to_string(i), 113, 190,
+        [i](cairo_t* c, int w, int h) { drawBuildingEffect(c, w, h, i); });
+  for (int i = 1; i <= 7; ++i)
+    add("industry" + std::to_string(i), 113, 150, [i](cairo_t* c, int w, int h) { drawIndustry(c, w, h, i); });
+  for (int i = 1; i <= 6; ++i)
+    add("gardens" + std::to_string(i), 115, 175, [i](cairo_t* c, int w, int h) { drawGardens(c, w, h, i); });
+  for (int i = 1; i <= 5; ++i)
+    add("resident" + std::to_string(i), 135, 190, [i](cairo_t* c, int w, int h) { drawResident(c, w, h, i); });
+  for (int i = 1; i <= 5; ++i)
+    add("downtown" + std::to_string(i), 115, 190, [i](cairo_t* c, int w, int h) { drawDowntown(c, w, h, i); });
+  add("dust_cloud", 80, 80, drawDust);
+  add("trail_purple", 40, 40, [](cairo_t* c, int w, int h) { drawCharTrail(c, w, h, 1); });
+  add("trail_pink", 40, 40, [](cairo_t* c, int w, int h) { drawCharTrail(c, w, h, 0); });
+  for (int who = 0; who < 2; ++who)
+    for (int f = 0; f < 3; ++f)
+      add("char" + std::to_string(who + 1) + "_flying" + std::to_string(f + 1), 160, 160,
+          [who, f](cairo_t* c, int w, int h) { drawCharBody(c, w, h, who, f); });
+  const char* poses[] = {"normal", "up", "down", "left", "right"};
+  for (int who = 0; who < 2; ++who)
+    for (int p = 0; p < 5; ++p)
+      add("char" + std::to_string(who + 1) + "_legs_" + poses[p], 160, 160,
+          [who, p](cairo_t* c, int w, int h) { drawCharLegs(c, w, h, who, p); });
+  add("yellow_plus", 40, 40, [](cairo_t* c, int w, int h) { drawPlus(c, w, h, 0); });
+  add("red_plus", 40, 40, [](cairo_t* c, int w, int h) { drawPlus(c, w, h, 1); });
+  const char* confetti[] = {"confetti_green", "confetti_purple", "confetti_teal", "confetti_white", "confetti_yellow"};
+  for (int i = 0; i < 5; ++i) add(confetti[i], 8, 8, [i](cairo_t* c, int w, int h) { drawConfetti(c, w, h, i); });
+  add("black_underlay", 128, 160, drawUnderlay);
+  return v;
+}
+
+std::vector<FrameSpec> bgFrames() {
+  std::vector<F> v;
+  const char* names[] = {"dark_cloud", "gold_cloud", "light_cloud"};
+  for (int i = 0; i < 3; ++i)
+    v.push_back({names[i], 200, 200, [i](cairo_t* c, int w, int h) { drawMenuCloud(c, w, h, i); }});
+  return v;
+}
+
+struct Placed {
+  int x, y;
+};
+
+// Shelf packing, tallest frames first; ties keep the list order.
+std::vector<Placed> pack(const std::vector<FrameSpec>& frames, int width, int& heightOut) {
+  std::vector<size_t> order(frames.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (frames[a].h != frames[b].h) return frames[a].h > frames[b].h;
+    return frames[a].w > frames[b].w;
+  });
+  std::vector<Placed> at(frames.size());
+  int x = PAD, y = PAD, shelf = 0;
+  for (size_t i : order) {
+    const auto& f = frames[i];
+    if (x + f.w + PAD > width) {
+      x = PAD;
+      y += shelf + PAD;
+      shelf = 0;
+    }
+    at[i] = {x, y};
+    x += f.w + PAD;
+    shelf = std::max(shelf, f.h);
+  }
+  heightOut = (y + shelf + PAD + 15) / 16 * 16;
+  return at;
+}
+
+bool writeSheet(const std::string& dir, const std::string& name,
+                const std::vector<FrameSpec>& frames, int width) {
+  int height = 0;
+  auto at = pack(frames, width, height);
+  std::vector<unsigned char> rgba(size_t(width) * height * 4, 0);
+  nlohmann::json list = nlohmann::json::array();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const auto& f = frames[i];
+    art::Layer l(f.w, f.h);
+    f.draw(l.cr, f.w, f.h);
+    cairo_surface_flush(l.surface);
+    const unsigned char* src = cairo_image_surface_get_data(l.surface);
+    int stride = cairo_image_surface_get_stride(l.surface);
+    int pad = f.wraps ? PAD : 0;
+    for (int yy = -pad; yy < f.h + pad; ++yy)
+      for (int xx = -pad; xx < f.w + pad; ++xx) {
+        int sx = (xx + f.w) % f.w, sy = (yy + f.h) % f.h;
+        uint32_t p = reinterpret_cast<const uint32_t*>(src + size_t(sy) * stride)[sx];
+        unsigned a = p >> 24;
+        unsigned char* d = &rgba[(size_t(at[i].y + yy) * width + at[i].x + xx) * 4];
+        // Cairo keeps premultiplied colour; the sheet is straight alpha.
+        auto un = [a](unsigned c) { return a ? (unsigned char)std::min(255u, (c * 255 + a / 2) / a) : 0; };
+        d[0] = un((p >> 16) & 255);
+        d[1] = un((p >> 8) & 255);
+        d[2] = un(p & 255);
+        d[3] = (unsigned char)a;
+      }
+    list.push_back({{"name", f.name + ".png"}, {"x", at[i].x}, {"y", at[i].y}, {"w", f.w}, {"h", f.h}});
+  }
+  nlohmann::json doc = {{"frames", list},
+                        {"meta", {{"image", name + ".png"}, {"size", {{"w", width}, {"h", height}}}, {"scale", "1"}}}};
+  std::string png = dir + "/" + name + ".png", js = dir + "/" + name + ".json";
+  if (!stbi_write_png(png.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", png.c_str());
+    return false;
+  }
+  std::ofstream out(js, std::ios::binary);
+  out << doc.dump(1) << "\n";
+  if (!out) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", js.c_str());
+    return false;
+  }
+  std::printf("artgen: %s (%d x %d, %zu frames)\n", png.c_str(), width, height, frames.size());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: artgen <output dir, normally assets/img>\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  bool ok = writeSheet(dir, "particles", particleFrames(), SHEET_WIDTH) &&
+            writeSheet(dir, "bg_particles", bgFrames(), 3 * (200 + PAD) + PAD);
+  return ok ? 0 : 1;
+}
