@@ -1,5 +1,20 @@
 #include "settings/Settings.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Main.h"
+#include "engine/ScreenMeister.h"
+#include "settings/KeyConfig.h"
+#include "settings/SaveFile.h"
+#include "settings/SettingsFile.h"
+
+#if __has_include("engine/FPS_Mem.h")
+#include "engine/FPS_Mem.h"
+#define LVX_SETTINGS_HAVE_FPS 1
+#endif
+
 namespace {
 std::vector<ScreenRes> buildResolutionList() {
   std::vector<ScreenRes> v{ScreenRes(0, 0, true)};
@@ -9,6 +24,37 @@ std::vector<ScreenRes> buildResolutionList() {
                           {1600, 900},  {1600, 1200}, {1680, 1050}, {1680, 1200}, {1920, 1080}};
   for (auto& s : sizes) v.emplace_back(s[0], s[1]);
   return v;
+}
+
+const SaveFile::Messages& messages() {
+  static const SaveFile::Messages m{"Creating new settings file: ", "Settings file loaded: ",
+                                    "Error loading settings: ",     "Error loading settings file.",
+                                    "Settings saved to: ",          "Error saving settings: "};
+  return m;
+}
+
+int percent(int v) { return std::clamp(v, 0, 100); }
+
+// Keys in file order; a missing or unusable value gives false / 0, the resolution stays as it is.
+void apply(const nlohmann::json& o) {
+  using SaveFile::readFlag;
+  using SaveFile::readInt;
+  Settings::bitmapSmoothing = readFlag(o, "bitmapSmoothing");
+  Settings::fullscreen = readFlag(o, "fullscreen");
+  Settings::fpsDisplay = readFlag(o, "fpsDisplay");
+  Settings::soundVolume = readInt(o, "soundVolume");
+  Settings::musicVolume = readInt(o, "musicVolume");
+  Settings::bgBrightness = readInt(o, "bgBrightness");
+  auto res = o.find("resolution");
+  if (res != o.end() && res->is_string()) Settings::setResolutionByLabel(res->get<std::string>());
+  Settings::hitDisplayMode = readInt(o, "hitDisplayMode");
+  for (auto& b : KeyConfig::all()) *b.value = readInt(o, b.name);
+}
+
+void showFpsCounter() {
+#ifdef LVX_SETTINGS_HAVE_FPS
+  if (Main::i && Main::i->fps) Main::i->fps->visible = Settings::fpsDisplay;
+#endif
 }
 }  // namespace
 
@@ -31,12 +77,80 @@ void Settings::resetDefaults() {
   soundVolume = musicVolume = bgBrightness = 100;
   resolution = allResolutions[0];
   hitDisplayMode = 1;
+  language = Language::English;
   PATH = "settings.cfg";
 }
 
-// Persistence is filled in with the settings file work.
-void Settings::saveSettings() {}
-void Settings::loadSettings() {}
+std::string SettingsFile::toText() const {
+  nlohmann::ordered_json j;
+  j["bitmapSmoothing"] = bitmapSmoothing;
+  j["fullscreen"] = fullscreen;
+  j["fpsDisplay"] = fpsDisplay;
+  j["soundVolume"] = soundVolume;
+  j["musicVolume"] = musicVolume;
+  j["bgBrightness"] = bgBrightness;
+  j["resolution"] = resolution;
+  j["hitDisplayMode"] = hitDisplayMode;
+  j["moveForward"] = moveForward;
+  j["moveBackward"] = moveBackward;
+  j["moveLeft"] = moveLeft;
+  j["moveRight"] = moveRight;
+  j["attack"] = attack;
+  j["focus"] = focus;
+  j["magnet"] = magnet;
+  j["accept"] = accept;
+  j["specialOffensive"] = specialOffensive;
+  j["specialDefensive"] = specialDefensive;
+  j["pause"] = pause;
+  j["joyAttack"] = joyAttack;
+  j["joyFocus"] = joyFocus;
+  j["joyMagnet"] = joyMagnet;
+  j["joyAccept"] = joyAccept;
+  j["joySpecialOffensive"] = joySpecialOffensive;
+  j["joySpecialDefensive"] = joySpecialDefensive;
+  j["joyPause"] = joyPause;
+  return j.dump();
+}
+
+void Settings::saveSettings() {
+  SettingsFile f;
+  f.bitmapSmoothing = bitmapSmoothing;
+  f.fullscreen = fullscreen;
+  f.fpsDisplay = fpsDisplay;
+  f.soundVolume = soundVolume;
+  f.musicVolume = musicVolume;
+  f.bgBrightness = bgBrightness;
+  f.resolution = resolution.getLabel();
+  f.hitDisplayMode = hitDisplayMode;
+  f.moveForward = KeyConfig::moveForward;
+  f.moveBackward = KeyConfig::moveBackward;
+  f.moveLeft = KeyConfig::moveLeft;
+  f.moveRight = KeyConfig::moveRight;
+  f.attack = KeyConfig::attack;
+  f.focus = KeyConfig::focus;
+  f.magnet = KeyConfig::magnet;
+  f.accept = KeyConfig::accept;
+  f.specialOffensive = KeyConfig::specialOffensive;
+  f.specialDefensive = KeyConfig::specialDefensive;
+  f.pause = KeyConfig::pause;
+  f.joyAttack = KeyConfig::joyAttack;
+  f.joyFocus = KeyConfig::joyFocus;
+  f.joyMagnet = KeyConfig::joyMagnet;
+  f.joyAccept = KeyConfig::joyAccept;
+  f.joySpecialOffensive = KeyConfig::joySpecialOffensive;
+  f.joySpecialDefensive = KeyConfig::joySpecialDefensive;
+  f.joyPause = KeyConfig::joyPause;
+  SaveFile::write(PATH, f.toText(), messages());
+}
+
+void Settings::loadSettings() {
+  SaveFile::load(PATH, messages(), apply, saveSettings);
+  // Whatever happened above, apply what is now in memory. At start-up the window is not yet in
+  // full screen, so the toggle switches it there.
+  if (fullscreen) ScreenMeister::toggleFullscreen();
+  showFpsCounter();
+  ScreenMeister::setResolution(resolution);
+}
 
 void Settings::setResolutionByLabel(const std::string& label) {
   for (auto& r : allResolutions)
@@ -46,12 +160,6 @@ void Settings::setResolutionByLabel(const std::string& label) {
     }
 }
 
-std::string ScreenRes::getLabel() const {
-  if (automatic) return "Auto";
-  return std::to_string(width) + "x" + std::to_string(height);
-}
-
-bool ScreenRes::isCurrent() const {
-  const ScreenRes& r = Settings::resolution;
-  return (automatic && r.automatic) || (width == r.width && height == r.height);
-}
+int Settings::effectiveSoundVolume() { return percent(soundVolume); }
+int Settings::effectiveMusicVolume() { return percent(musicVolume); }
+int Settings::effectiveBgBrightness() { return percent(bgBrightness); }

@@ -1,0 +1,122 @@
+#include "settings/SaveFile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/OakLog.h"
+#include "kit/Error.h"
+#include "kit/Files.h"
+#include "ui/ZovadaFonts.h"
+
+namespace SaveFile {
+namespace {
+using json = nlohmann::json;
+constexpr int ERROR_FRAMES = 300;
+constexpr int NOTICE_FRAMES = 60;
+constexpr std::size_t MAX_REASON = 200;
+
+// The reader's complaint may quote the damaged bytes; keep the log line short and printable.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (out.size() >= MAX_REASON) {
+      out += "...";
+      break;
+    }
+    out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+  }
+  return out;
+}
+}  // namespace
+
+int toInt(const json& v) {
+  constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+  constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    return u > static_cast<std::uint64_t>(hi) ? hi : static_cast<int>(u);
+  }
+  if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    return i < lo ? lo : i > hi ? hi : static_cast<int>(i);
+  }
+  if (v.is_number_float()) {
+    const double d = std::trunc(v.get<double>());
+    if (std::isnan(d)) return 0;
+    if (d <= static_cast<double>(lo)) return lo;
+    if (d >= static_cast<double>(hi)) return hi;
+    return static_cast<int>(d);
+  }
+  return 0;
+}
+
+int readInt(const json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? 0 : toInt(*it);
+}
+
+bool toFlag(const json& v) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number_float()) return std::trunc(v.get<double>()) != 0;  // 0.5 reads as false
+  if (v.is_number()) return v != 0;
+  return false;
+}
+
+bool readFlag(const json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && toFlag(*it);
+}
+
+void logError(const std::string& text) {
+  OakLog::log(text, ERROR_FRAMES, "", ZovadaFonts::debug_red, true);
+}
+
+void logNotice(const std::string& text) { OakLog::log(text, NOTICE_FRAMES, "", nullptr, false); }
+
+void write(const std::string& path, const std::string& text, const Messages& m) {
+  try {
+    kit::Files::writeText(path, text);
+    logNotice(m.saved + path);
+  } catch (const kit::KitError& e) {
+    logError(m.saveError + e.what());
+  }
+}
+
+void load(const std::string& path, const Messages& m, const std::function<void(const json&)>& apply,
+          const std::function<void()>& save) {
+  if (!kit::Files::exists(path)) {
+    logNotice(m.creating + path);
+    save();
+    return;
+  }
+  try {
+    const std::string text = kit::Files::readText(path);
+    std::string problem;
+    json doc;
+    if (text.size() > MAX_BYTES) {
+      problem = "file too large (" + std::to_string(text.size()) + " bytes)";
+    } else {
+      try {
+        doc = json::parse(text);
+        if (!doc.is_object()) problem = "not a JSON object";
+      } catch (const json::exception& e) {
+        problem = e.what();
+      }
+    }
+    if (problem.empty()) {
+      apply(doc);
+      logNotice(m.loaded + path);
+      return;
+    }
+    logError(m.parseError + printable(problem));
+    // Keep the damaged file for the player before it is replaced; if that fails, the outer
+    // handler leaves it untouched.
+    kit::Files::copyFile(path, path + ".bad");
+    save();
+  } catch (...) {
+    logError(m.readError);
+  }
+}
+
+}  // namespace SaveFile

@@ -1,0 +1,57 @@
+#pragma once
+// What the settings file and the score file share: lenient reading of values, safe writing, and
+// the start-up load with its handling of missing, damaged and unreadable files.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace SaveFile {
+
+// The texts of one file's log lines.
+struct Messages {
+  std::string creating;    // notice before the first write, followed by the path
+  std::string loaded;      // notice after a good load, followed by the path
+  std::string parseError;  // error line for a damaged file, followed by what is wrong
+  std::string readError;   // error line for a file that cannot be read (whole text)
+  std::string saved;       // notice after a write, followed by the path
+  std::string saveError;   // error line for a failed write, followed by the reason
+};
+
+// Our files are a few hundred bytes. Anything past this is not one of them and is treated as
+// damaged without being parsed (a huge document would take far more memory than its size).
+constexpr std::size_t MAX_BYTES = std::size_t{1} << 20;
+
+// A number's integer part (fraction dropped toward zero), held to the signed 32-bit range so huge
+// values neither wrap nor overflow. Anything else (missing, null, text, list, object, boolean)
+// reads as 0.
+int toInt(const nlohmann::json& value);
+int readInt(const nlohmann::json& object, const char* key);
+// True for JSON true or a number whose integer part is not 0; false for everything else.
+bool toFlag(const nlohmann::json& value);
+bool readFlag(const nlohmann::json& object, const char* key);
+
+// Red line on the on-screen log (shown for 300 frames).
+void logError(const std::string& text);
+// Notice: passed to the log without the show flag, so it leaves no line on screen.
+void logNotice(const std::string& text);
+
+// Writes text as the whole file: temporary file in the same folder, flushed, renamed over the old
+// one, so a crash or a full disk leaves the old file whole. A failure of the file layer is logged
+// and otherwise ignored.
+void write(const std::string& path, const std::string& text, const Messages& m);
+
+// The start-up load.
+// - Nothing at path: notice, then save() writes the file from the values in memory.
+// - The text is a JSON object: apply() takes the keys; the file is left as it is.
+// - The text is damaged (not JSON, not an object, too large): error line, the file is copied to
+//   path + ".bad" so nothing the player had is lost, then save() rewrites it. If the copy fails
+//   the damaged file is left alone.
+// - The file cannot be read (a folder at the path, no permission): error line, nothing written.
+// Only an error that save() itself lets through on the first start leaves this function.
+void load(const std::string& path, const Messages& m,
+          const std::function<void(const nlohmann::json&)>& apply,
+          const std::function<void()>& save);
+
+}  // namespace SaveFile

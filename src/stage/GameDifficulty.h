@@ -1,0 +1,4 @@
+#pragma once
+// The three difficulties of a career.
+
+enum class GameDifficulty { Easy, Normal, Hard };

@@ -1,0 +1,197 @@
+// High scores and unlocks: lookups, the score file's bytes, damaged files and failed writes.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <climits>
+
+#include "TempFolder.h"
+#include "settings/Score.h"
+
+using namespace settings_test;
+
+namespace {
+class ScoreFile : public TempFolder {};
+
+const std::string RECORDS =
+    R"({"char1_highscore_easy":1200,"char1_highscore_normal":34567,"char1_highscore_hard":-3,)"
+    R"("char2_highscore_easy":2147483647,"char2_highscore_normal":12345,"char2_highscore_hard":9,)"
+    R"("char1_stage_unlock":6,"char2_stage_unlock":3})";
+
+void expectScoreDefaults() {
+  for (int ch : {1, 2})
+    for (auto d : {GameDifficulty::Easy, GameDifficulty::Normal, GameDifficulty::Hard})
+      EXPECT_EQ(Score::getScore(d, ch), 0);
+  EXPECT_EQ(Score::char1_stage_unlock, 1);
+  EXPECT_EQ(Score::char2_stage_unlock, 1);
+}
+
+// Makes every file write past `bytes` fail, as a full disk would (the signal is ignored so the
+// write reports the error instead of ending the process).
+struct FileSizeLimit {
+  rlimit old{};
+  void (*oldHandler)(int);
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old);
+    oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small{bytes, old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+  }
+};
+}  // namespace
+
+TEST_F(ScoreFile, FirstStartWritesTheDefaults) {
+  Score::loadScore();
+  EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
+  EXPECT_TRUE(shown().empty());
+  expectScoreDefaults();
+  EXPECT_TRUE(Score::isStageUnlocked(1, 1));
+  EXPECT_FALSE(Score::isStageUnlocked(1, 2));
+  EXPECT_FALSE(Score::isStageUnlocked(2, 2));
+}
+
+TEST_F(ScoreFile, LoadThenSaveGivesTheSameBytes) {
+  for (const std::string& text : {DEFAULT_SCORE, RECORDS}) {
+    writeFile("score.dat", text);
+    Score::loadScore();
+    EXPECT_EQ(readFile("score.dat"), text);
+    Score::saveScore();
+    EXPECT_EQ(readFile("score.dat"), text);
+  }
+  EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), 34567);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 2), INT_MAX);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 1), -3);
+}
+
+TEST_F(ScoreFile, LookupsByDifficultyAndCharacter) {
+  writeFile("score.dat", RECORDS);
+  Score::loadScore();
+  EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 1200);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 2), 9);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 3), 9);  // any other character is the second
+  EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 0), 12345);
+  EXPECT_EQ(Score::getScore(std::nullopt, 1), 0);
+
+  Score::setScore(GameDifficulty::Normal, 2, 55555);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 2), 55555);
+  EXPECT_NE(readFile("score.dat").find(R"("char2_highscore_normal":55555)"), std::string::npos);
+
+  Score::setScore(std::nullopt, 1, 777);  // stores nothing, still saves
+  EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 1200);
+
+  // Unlocks: 6 after the last stage opens all five; huge or negative values stay in range.
+  for (int stage = 1; stage <= 5; ++stage) EXPECT_TRUE(Score::isStageUnlocked(1, stage));
+  EXPECT_FALSE(Score::isStageUnlocked(1, 6));
+  EXPECT_FALSE(Score::isStageUnlocked(1, 0));
+  EXPECT_TRUE(Score::isStageUnlocked(2, 3));
+  EXPECT_FALSE(Score::isStageUnlocked(2, 4));
+  Score::char2_stage_unlock = INT_MIN;
+  EXPECT_FALSE(Score::isStageUnlocked(2, 1));
+  Score::char2_stage_unlock = INT_MAX;
+  EXPECT_TRUE(Score::isStageUnlocked(2, 5));
+}
+
+TEST_F(ScoreFile, MissingUnlockReadsAsZeroAndTheFileStays) {
+  const std::string text = R"({"char1_highscore_easy":5})";
+  writeFile("score.dat", text);
+  Score::loadScore();
+  EXPECT_EQ(Score::char1_stage_unlock, 0);
+  EXPECT_FALSE(Score::isStageUnlocked(1, 1));
+  EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 5);
+  EXPECT_EQ(readFile("score.dat"), text);
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ScoreFile, OddValuesLoadWithoutWrapping) {
+  writeFile("score.dat",
+            R"({"char1_highscore_easy":"900","char1_highscore_normal":1e30,)"
+            R"("char1_highscore_hard":3000000000,"char2_highscore_easy":37.9,)"
+            R"("char2_highscore_normal":-5,"char2_highscore_hard":true,)"
+            R"("char1_stage_unlock":[3],"char2_stage_unlock":4,"char2_stage_unlock":2})");
+  Score::loadScore();
+  EXPECT_EQ(Score::char1_highscore_easy, 0);
+  EXPECT_EQ(Score::char1_highscore_normal, INT_MAX);
+  EXPECT_EQ(Score::char1_highscore_hard, INT_MAX);
+  EXPECT_EQ(Score::char2_highscore_easy, 37);
+  EXPECT_EQ(Score::char2_highscore_normal, -5);
+  EXPECT_EQ(Score::char2_highscore_hard, 0);
+  EXPECT_EQ(Score::char1_stage_unlock, 0);
+  EXPECT_EQ(Score::char2_stage_unlock, 2);
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ScoreFile, DamagedFileIsKeptAsideThenRewritten) {
+  const std::string half = RECORDS.substr(0, RECORDS.size() / 2);
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"empty", ""},
+      {"truncated", half},
+      {"null", "null"},
+      {"list", "[1,2]"},
+      {"number", "42"},
+      {"invalid UTF-8", "{\"char1_highscore_easy\":\xff}"},
+      {"binary junk", std::string("\0\x01\x02score", 8)},
+  };
+  for (auto& [name, text] : damaged) {
+    SCOPED_TRACE(name);
+    resetStores();
+    const size_t before = shown().size();
+    writeFile("score.dat", text);
+    Score::loadScore();
+    ASSERT_EQ(shown().size(), before + 1);
+    EXPECT_EQ(shown().back().rfind("Error loading score: ", 0), 0u) << shown().back();
+    EXPECT_EQ(readFile("score.dat.bad"), text);
+    EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
+    expectScoreDefaults();
+  }
+}
+
+TEST_F(ScoreFile, ByteOrderMarkIsRead) {
+  writeFile("score.dat", "\xEF\xBB\xBF" + RECORDS);
+  Score::loadScore();
+  EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), 34567);
+  EXPECT_TRUE(shown().empty());
+  EXPECT_FALSE(fs::exists("score.dat.bad"));
+}
+
+TEST_F(ScoreFile, FullDiskLeavesTheOldFileWhole) {
+  writeFile("score.dat", RECORDS);
+  Score::loadScore();
+  {
+    FileSizeLimit limit(32);
+    Score::setScore(GameDifficulty::Hard, 1, 99999);
+  }
+  EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 1), 99999);  // kept in memory
+  EXPECT_TRUE(showsLineStartingWith("Error saving score: "));
+  EXPECT_EQ(readFile("score.dat"), RECORDS);
+  EXPECT_FALSE(fs::exists("score.dat.tmp"));
+
+  Score::saveScore();  // room again: the record reaches the file
+  EXPECT_NE(readFile("score.dat").find(R"("char1_highscore_hard":99999)"), std::string::npos);
+}
+
+TEST_F(ScoreFile, FolderAtThePathAndReadOnlyFolderNeverStopTheGame) {
+  fs::create_directory("score.dat");
+  Score::loadScore();
+  EXPECT_EQ(shown(), std::vector<std::string>{"Error loading score file."});
+  expectScoreDefaults();
+  Score::setScore(GameDifficulty::Easy, 1, 10);
+  EXPECT_TRUE(showsLineStartingWith("Error saving score: "));
+  EXPECT_TRUE(fs::is_directory("score.dat"));
+
+  resetStores();
+  Score::PATH = unwritableFolder() + "/score.dat";
+  Score::loadScore();
+  EXPECT_TRUE(showsLineStartingWith("Error saving score: "));
+  expectScoreDefaults();
+}
+
+TEST_F(ScoreFile, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
+  writeFile("score.dat", "{\"char1_highscore_easy\":4");
+  fs::create_directory("score.dat.bad");
+  Score::loadScore();
+  EXPECT_TRUE(showsLineStartingWith("Error loading score file."));
+  EXPECT_EQ(readFile("score.dat"), "{\"char1_highscore_easy\":4");
+}
