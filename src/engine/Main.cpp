@@ -1,9 +1,227 @@
 #include "engine/Main.h"
 
+#include "engine/HelperElf.h"
+#include "engine/Joyz.h"
+#include "engine/Keyz.h"
+#include "engine/OakLog.h"
 #include "engine/Scene.h"
+#include "engine/ScreenMeister.h"
+#include "engine/TransitionMeister.h"
+#include "frontend/IntroScene.h"
+#include "kit/MainThread.h"
+#include "kit/Stage.h"
+#include "kit/Tween.h"
+#include "settings/KeyConfig.h"
+#include "settings/Settings.h"
+#include "ui/ZovadaFonts.h"
+
+#if __has_include("engine/Dorodiruv.h")
+#include "engine/Dorodiruv.h"
+#define LVX_HAVE_TEXTS 1
+#endif
+#if __has_include("engine/KeyLabels.h")
+#include "engine/KeyLabels.h"
+#define LVX_HAVE_KEYLABELS 1
+#endif
+#if __has_include("engine/FPS_Mem.h")
+#include "engine/FPS_Mem.h"
+#define LVX_HAVE_FPS 1
+#endif
+#if __has_include("settings/Score.h")
+#include "settings/Score.h"
+#define LVX_HAVE_SCORE 1
+#endif
+#if __has_include("engine/SoundMeister.h")
+#include "engine/SoundMeister.h"
+#define LVX_HAVE_SOUND 1
+#endif
 
 Main* Main::i = nullptr;
+
+namespace {
+std::shared_ptr<Main> g_main;
+std::vector<std::pair<std::string, int>> g_stageListeners;
+
+void listen(const std::string& type, kit::Listener fn) {
+  g_stageListeners.emplace_back(type, kit::Stage::get().addEventListener(type, std::move(fn)));
+}
+}  // namespace
+
 Main::Main() = default;
 Main::~Main() = default;
-void Main::main() {}
-void Main::resetAll() {}
+
+void Main::main() {
+  g_main = std::make_shared<Main>();
+  kit::Stage::get().addChild(g_main);
+  g_main->added();
+}
+
+void Main::added() {
+  listen("resize", [this](kit::Event&) { resize(); });
+  init();
+}
+
+void Main::init() {
+  if (inited) return;
+  inited = true;
+  screen2D = std::make_shared<kit::Sprite>();
+  addChild(screen2D);
+  debugLayer2D = std::make_shared<kit::Sprite>();
+  addChild(debugLayer2D);
+  ZovadaFonts::init();
+#ifdef LVX_HAVE_TEXTS
+  Dorodiruv::setLanguage(Settings::language);
+#endif
+#ifdef LVX_HAVE_KEYLABELS
+  KeyLabels::init();
+#endif
+  Main::i = this;
+#ifdef LVX_HAVE_FPS
+  fps = std::make_shared<FPS_Mem>();
+  debugLayer2D->addChild(fps);
+#endif
+  oakLog = std::make_shared<OakLog>();
+  debugLayer2D->addChild(oakLog);
+  positionDebug();
+  begin();
+  Settings::loadSettings();
+#ifdef LVX_HAVE_SCORE
+  Score::loadScore();
+#endif
+  transitionLayer = std::make_shared<kit::Sprite>();
+  transitionLayer->alpha = 0;
+  transitionLayer->mouseEnabled = false;
+  drawTransitionLayer();
+  addChild(transitionLayer);
+
+  listen("enterFrame", [this](kit::Event&) { eFrame(); });
+  listen("keyDown", [this](kit::Event& e) { kDown(e.keyCode); });
+  listen("keyUp", [this](kit::Event& e) { kUp(e.keyCode); });
+  listen("mouseWheel", [](kit::Event& e) { Mouze::wheelDelta += e.delta; });
+  listen("middleMouseDown", [](kit::Event&) { Mouze::middleDown = true; });
+  listen("middleMouseUp", [](kit::Event&) { Mouze::middleDown = false; });
+  gameInput = std::make_unique<kit::GameInput>();
+  gameInput->onDeviceAdded = [this](const auto& d) { deviceAdded(d); };
+  gameInput->onDeviceRemoved = [this](const auto& d) { deviceRemoved(d); };
+
+  // A resize that came in before the transition layer existed is carried out now.
+  if (resizePending_) {
+    resizePending_ = false;
+    resize();
+  }
+}
+
+void Main::resize() {
+  if (!transitionLayer && inited) {
+    resizePending_ = true;
+    return;
+  }
+  ScreenMeister::onWindowResize();
+  if (!inited) init();
+  if (currentScene) currentScene->resized();
+  positionDebug();
+  drawTransitionLayer();
+}
+
+void Main::drawTransitionLayer() {
+  if (!transitionLayer) return;
+  auto& g = transitionLayer->graphics;
+  g.clear();
+  g.beginFill(0x000000, 1);
+  g.drawRect(0, 0, ScreenMeister::getWidth(), ScreenMeister::getHeight());
+  g.endFill();
+}
+
+void Main::deviceAdded(const std::shared_ptr<kit::GameInputDevice>& device) {
+  device->enabled = true;
+  Joyz::device = device;
+#ifdef LVX_HAVE_TEXTS
+  OakLog::log(Dorodiruv::DEVICE_ADDED + " " + device->name(), 200, "", nullptr, true);
+#else
+  OakLog::log("Gamepad device detected:  " + device->name(), 200, "", nullptr, true);
+#endif
+}
+
+void Main::deviceRemoved(const std::shared_ptr<kit::GameInputDevice>& device) {
+#ifdef LVX_HAVE_TEXTS
+  OakLog::log(Dorodiruv::DEVICE_REMOVED, 200, "", nullptr, true);
+#else
+  OakLog::log("Gamepad device removed.", 200, "", nullptr, true);
+#endif
+  // A pad that is gone reads as released; its handle is never used again.
+  Joyz::deviceGone(device.get());
+}
+
+void Main::kDown(int code) {
+  if (code < 0 || code > Keyz::MAX_CODE) return;
+  if (!Keyz::isHeld(code)) KeySelector::handleKeySelect(code);
+  Keyz::set(code, true);
+}
+
+void Main::kUp(int code) { Keyz::set(code, false); }
+
+void Main::eFrame() { update(); }
+
+void Main::begin() { setScene(std::make_shared<IntroScene>()); }
+
+void Main::update() {
+  Mouze::x = kit::Stage::get().mouseX;
+  Mouze::y = kit::Stage::get().mouseY;
+  if (currentScene) {
+    auto keep = currentScene;  // a scene switch inside update must not destroy the running scene
+    keep->update();
+  }
+  Joyz::listenToMovement();
+  Mouze::wheelDelta = 0;
+}
+
+void Main::setScene(const std::shared_ptr<Scene>& scene) {
+  auto old = currentScene;
+  if (old) old->removed();
+  scene->screen2D = screen2D;
+  scene->main = this;
+  scene->added();
+  currentScene = scene;
+}
+
+void Main::positionDebug() {
+  [[maybe_unused]] const int w = ScreenMeister::getWidth();
+  const int h = ScreenMeister::getHeight();
+#ifdef LVX_HAVE_FPS
+  if (fps) {
+    fps->x = w - 180;
+    fps->y = h - 110;
+  }
+#endif
+  if (oakLog) {
+    oakLog->x = 0;
+    oakLog->y = h;
+  }
+}
+
+void Main::quitGame() { kit::Stage::get().requestExit(0); }
+
+void Main::resetAll() {
+  for (auto& [type, id] : g_stageListeners) kit::Stage::get().removeEventListener(type, id);
+  g_stageListeners.clear();
+  if (g_main) g_main->gameInput.reset();
+  g_main.reset();
+  Main::i = nullptr;
+  kit::Tweens::reset();
+  kit::MainThread::reset();
+  kit::GameInput::reset();
+  kit::Stage::reset();
+  Keyz::reset();
+  Mouze::reset();
+  KeySelector::reset();
+  Joyz::reset();
+  TransitionMeister::reset();
+  KeyConfig::resetDefaults();
+  Settings::resetDefaults();
+#ifdef LVX_HAVE_SCORE
+  Score::resetDefaults();
+#endif
+#ifdef LVX_HAVE_SOUND
+  SoundMeister::reset();
+#endif
+}

@@ -9,7 +9,7 @@
 
 class Main;
 
-class Scene {
+class Scene : public std::enable_shared_from_this<Scene> {
  public:
   virtual ~Scene() = default;
   std::vector<std::shared_ptr<Entity>> _entities;

@@ -1,6 +1,8 @@
 #pragma once
-// The loading scene (a stand-in until the real front end lands): shows a title, counts the loads
-// and after its wait goes through a transition to the menu.
+// The loading scene (a stand-in until the real front end lands): shows a mark and a progress
+// bar, counts the loads, and after its wait goes through a transition to the menu.
+#include <memory>
+
 #include "engine/Scene.h"
 
 class IntroScene : public Scene {
@@ -13,4 +15,9 @@ class IntroScene : public Scene {
   void incrementAssetsCount();
   void incrementProgress();
   void initProgress(int done, int total);
+
+ private:
+  void drawBar();
+  std::shared_ptr<kit::Sprite> view_, bar_;
+  double progress_ = 0;
 };

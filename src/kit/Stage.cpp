@@ -12,7 +12,11 @@ void NullWindow::requestSize(int w, int h) {
   if (w < 1 || h < 1) return;
   ++requests;
   lastWidth = w, lastHeight = h;
-  if (applyRequests) Stage::get().queueResize(std::max(w, minWidth), std::max(h, minHeight));
+  if (!applyRequests) return;
+  w = std::max(w, minWidth), h = std::max(h, minHeight);
+  if (maxWidth > 0) w = std::min(w, maxWidth);
+  if (maxHeight > 0) h = std::min(h, maxHeight);
+  Stage::get().queueResize(w, h);
 }
 
 void NullWindow::setFullscreen(bool on) { fullscreen = on; }

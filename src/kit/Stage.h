@@ -28,8 +28,9 @@ class NullWindow : public Window {
  public:
   int lastWidth = -1, lastHeight = -1, requests = 0;
   bool fullscreen = false, cursorVisible = true, applyRequests = true;
-  // Smallest size the "window manager" grants (0: anything).
-  int minWidth = 0, minHeight = 0;
+  // Limits of the "window manager" (0: none); a request beyond them is clamped, as on a desktop
+  // that refuses a size larger than the screen.
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
   void requestSize(int width, int height) override;
   void setFullscreen(bool on) override;
   void showCursor(bool visible) override { cursorVisible = visible; }

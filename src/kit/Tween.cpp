@@ -81,12 +81,13 @@ bool advance(TweenState& t, double now) {
     }
   }
   if (!t.started) {
-    if (now - t.created < t.delay) return false;
+    if (now - t.created < t.delay - 1e-9) return false;
     if (target) begin(t, *target, t.created + t.delay);
     else t.started = true, t.runStart = t.created + t.delay;
   }
   double elapsed = now - t.runStart;
-  bool done = t.duration <= 0 || elapsed >= t.duration;
+  // A nanosecond of slack: clock readings summed from frame times must not miss the end.
+  bool done = t.duration <= 0 || elapsed >= t.duration - 1e-9;
   double k = done ? 1.0 : applyEase(t.ease, elapsed / t.duration);
   if (t.reversed) k = 1 - k;
   if (target)

@@ -1,0 +1,90 @@
+#include "engine/ScreenMeister.h"
+
+#include <cmath>
+
+#include "engine/Main.h"
+#include "engine/Scene.h"
+#include "kit/Stage.h"
+#include "settings/Settings.h"
+
+namespace {
+// The size the in-game layout is designed for: the field, the side panel and two borders.
+constexpr double FULL_WIDTH = 940, FULL_HEIGHT = 720;
+
+kit::Stage& stage() { return kit::Stage::get(); }
+
+void notifyScene() {
+  if (Main::i && Main::i->currentScene) Main::i->currentScene->resized();
+}
+}  // namespace
+
+int ScreenMeister::getWidth() {
+  return Settings::resolution.automatic ? stage().stageWidth : Settings::resolution.width;
+}
+
+int ScreenMeister::getHeight() {
+  return Settings::resolution.automatic ? stage().stageHeight : Settings::resolution.height;
+}
+
+void ScreenMeister::toggleFullscreen() {
+  if (stage().displayState == kit::DisplayState::FULL_SCREEN_INTERACTIVE) {
+    stage().requestDisplayState(kit::DisplayState::NORMAL);
+    Settings::fullscreen = false;
+  } else {
+    stage().requestDisplayState(kit::DisplayState::FULL_SCREEN_INTERACTIVE);
+    Settings::fullscreen = true;
+  }
+}
+
+void ScreenMeister::scaleStage() {
+  if (!Main::i || !Main::i->screen2D) return;
+  auto& layer = *Main::i->screen2D;
+  const ScreenRes& r = Settings::resolution;
+  if (r.automatic || r.width <= 0 || r.height <= 0) {
+    layer.scaleX = layer.scaleY = 1;
+  } else {
+    layer.scaleX = static_cast<double>(stage().stageWidth) / r.width;
+    layer.scaleY = static_cast<double>(stage().stageHeight) / r.height;
+  }
+  if (Main::i->debugLayer2D) {
+    Main::i->debugLayer2D->scaleX = layer.scaleX;
+    Main::i->debugLayer2D->scaleY = layer.scaleY;
+  }
+}
+
+double ScreenMeister::getZoom() {
+  const double h = getHeight(), w = getWidth();
+  double z = h / FULL_HEIGHT;
+  if (z > w / FULL_WIDTH) z = w / FULL_WIDTH;
+  return std::floor(z * 100 + 0.5) / 100;
+}
+
+void ScreenMeister::setResolution(const ScreenRes& res) {
+  Settings::resolution = res;
+  if (Settings::fullscreen || stage().stageWidth != res.width ||
+      stage().stageHeight != res.height) {
+    // The automatic entry asks for 0 x 0, which leaves the window as it is.
+    stage().requestWindowSize(res.width, res.height);
+    notifyScene();
+    if (Main::i) Main::i->positionDebug();
+  }
+  scaleStage();
+}
+
+void ScreenMeister::onWindowResize() {
+  if (!Settings::resolution.automatic) {
+    setResolution(Settings::resolution);
+  } else {
+    const ScreenRes& m = Settings::allResolutions.at(1);
+    if (stage().stageWidth < m.width) {
+      stage().requestWindowSize(m.width, stage().stageHeight);
+      notifyScene();
+    }
+    if (stage().stageHeight < m.height) {
+      stage().requestWindowSize(stage().stageWidth, m.height);
+      notifyScene();
+    }
+    if (Main::i) Main::i->positionDebug();
+  }
+  scaleStage();
+}

@@ -1,0 +1,182 @@
+// Start-up order, frame order, input routing and scene switching of the application root.
+#include "engine/Main.h"
+
+#include "engine/Joyz.h"
+#include "engine/Keyz.h"
+#include "engine/OakLog.h"
+#include "engine/Scene.h"
+#include "engine/TransitionMeister.h"
+#include "frontend/IntroScene.h"
+#include "frontend/MenuScene.h"
+#include "kit/Error.h"
+#include "kit/GameInput.h"
+#include "kit/MainThread.h"
+#include "support/Headless.h"
+
+using testing_support::HeadlessTest;
+
+namespace {
+class App : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    startApp();
+  }
+};
+
+struct Recorder : Scene {
+  std::vector<std::string>* log;
+  std::string name;
+  Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+  void added() override { log->push_back(name + ".added"); }
+  void removed() override {
+    Scene::removed();
+    log->push_back(name + ".removed");
+  }
+  void update() override {
+    Scene::update();
+    log->push_back(name + ".update");
+  }
+};
+}  // namespace
+
+TEST_F(App, StartUpBuildsLayersInOrderAndStartsIntro) {
+  Main* m = Main::i;
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->numChildren(), 3u);
+  EXPECT_EQ(m->getChildAt(0), m->screen2D);
+  EXPECT_EQ(m->getChildAt(1), m->debugLayer2D);
+  EXPECT_EQ(m->getChildAt(2), m->transitionLayer);
+  EXPECT_DOUBLE_EQ(m->transitionLayer->alpha, 0.0);
+  EXPECT_NE(dynamic_cast<IntroScene*>(m->currentScene.get()), nullptr);
+  EXPECT_FALSE(TransitionMeister::allowInteraction);
+  EXPECT_TRUE(m->debugLayer2D->contains(m->oakLog.get()));
+}
+
+TEST_F(App, IntroFadesToMenuAndAllowsInteraction) {
+  runFor(10);
+  EXPECT_NE(dynamic_cast<MenuScene*>(Main::i->currentScene.get()), nullptr);
+  EXPECT_TRUE(TransitionMeister::allowInteraction);
+  EXPECT_TRUE(fatalMessages.empty());
+}
+
+TEST_F(App, SetSceneRemovesOldThenAddsNew) {
+  std::vector<std::string> log;
+  auto a = std::make_shared<Recorder>(&log, "A");
+  auto b = std::make_shared<Recorder>(&log, "B");
+  Main::i->setScene(a);
+  EXPECT_EQ(a->screen2D, Main::i->screen2D);
+  EXPECT_EQ(a->main, Main::i);
+  Main::i->setScene(b);
+  EXPECT_EQ(log, (std::vector<std::string>{"A.added", "A.removed", "B.added"}));
+  EXPECT_EQ(Main::i->currentScene, b);
+}
+
+TEST_F(App, FrameRunsSceneBeforeGamepadPoll) {
+  // The scene reads the pad state of the previous frame's poll.
+  auto pad = std::make_shared<kit::FakeGameInputDevice>("Pad");
+  kit::GameInput::deviceAdded(pad);
+  std::vector<bool> seen;
+  struct Reader : Scene {
+    std::vector<bool>* seen;
+    void update() override { seen->push_back(Joyz::isHeld(0)); }
+  };
+  auto r = std::make_shared<Reader>();
+  r->seen = &seen;
+  Main::i->setScene(r);
+  pad->values[6] = 1;  // button A down
+  step();
+  step();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(App, KeyRepeatReachesHookOnceAndBadCodesAreDropped) {
+  std::vector<int> got;
+  KeySelector::keyHandler = [&](int c) { got.push_back(c); };
+  auto& s = kit::Stage::get();
+  s.keyDown(65);
+  KeySelector::keyHandler = [&](int c) { got.push_back(c); };
+  s.keyDown(65);  // auto-repeat: held already, the hook keeps waiting
+  EXPECT_EQ(got, std::vector<int>{65});
+  s.keyDown(300);
+  s.keyDown(-4);
+  EXPECT_EQ(got, std::vector<int>{65});
+  EXPECT_FALSE(Keyz::isHeld(300));
+  s.keyUp(65);
+  EXPECT_FALSE(Keyz::isHeld(65));
+  s.keyDown(200);
+  EXPECT_EQ(got, (std::vector<int>{65, 200}));
+  EXPECT_EQ(Keyz::held.size(), 201u);
+  EXPECT_FALSE(Keyz::isHeld(199));
+}
+
+TEST_F(App, GamepadHotPlugLogsAndRemovedPadReadsReleased) {
+  auto first = std::make_shared<kit::FakeGameInputDevice>("First");
+  auto second = std::make_shared<kit::FakeGameInputDevice>("Second");
+  kit::GameInput::deviceAdded(first);
+  kit::GameInput::deviceAdded(second);
+  EXPECT_EQ(Joyz::device, second);
+  EXPECT_TRUE(first->enabled);
+  auto texts = Main::i->oakLog->texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "Gamepad device detected:  Second");
+  EXPECT_EQ(Main::i->oakLog->logs[1].delay, 200);
+
+  second->values[6 + Joyz::DPAD_UP] = 1;
+  second->values[1] = 0.9;
+  step();
+  EXPECT_TRUE(Joyz::movingUp);
+  kit::GameInput::deviceRemoved(second);
+  EXPECT_EQ(Main::i->oakLog->texts().back(), "Gamepad device removed.");
+  step();
+  EXPECT_FALSE(Joyz::movingUp);
+  EXPECT_FALSE(Joyz::isMoving);
+  EXPECT_FALSE(Joyz::isHeld(Joyz::DPAD_UP));
+  EXPECT_EQ(Joyz::device, nullptr);
+}
+
+TEST_F(App, SceneSwitchFromTweenCallbackHappensOutsideSceneUpdate) {
+  std::vector<std::string> log;
+  auto a = std::make_shared<Recorder>(&log, "A");
+  auto b = std::make_shared<Recorder>(&log, "B");
+  Main::i->setScene(a);
+  kit::Tweens::timer(0.01).onComplete([&] { Main::i->setScene(b); });
+  log.clear();
+  step();
+  // The tween kit runs before the scene's update: A is removed before any update this frame.
+  EXPECT_EQ(log, (std::vector<std::string>{"A.removed", "B.added", "B.update"}));
+}
+
+TEST_F(App, ErrorEscapingAFrameReachesFatalHandler) {
+  struct Thrower : Scene {
+    void update() override { throw std::runtime_error("boom"); }
+  };
+  Main::i->setScene(std::make_shared<Thrower>());
+  step();
+  ASSERT_EQ(fatalMessages.size(), 1u);
+  EXPECT_EQ(fatalMessages[0], "boom");
+}
+
+TEST_F(App, ErrorsInCallbacksAndCompletionsAreCaught) {
+  kit::Tweens::timer(0).onComplete([] { throw std::runtime_error("timer"); });
+  kit::MainThread::post([] { throw std::runtime_error("load"); });
+  KeySelector::keyHandler = [](int) { throw std::runtime_error("hook"); };
+  kit::Stage::get().keyDown(66);
+  step();
+  EXPECT_EQ(fatalMessages, (std::vector<std::string>{"hook", "load", "timer"}));
+}
+
+TEST_F(App, QuitRequestsAnOrderlyExitWithZero) {
+  TransitionMeister::startTransition([] { Main::i->quitGame(); });
+  runFor(0.5);
+  EXPECT_TRUE(kit::Stage::get().exitRequested());
+  EXPECT_EQ(kit::Stage::get().exitCode(), 0);
+}
+
+TEST_F(App, ResizeLaysOutDebugAndTransitionLayers) {
+  kit::Stage::get().resize(1600, 900);
+  EXPECT_DOUBLE_EQ(Main::i->oakLog->y, 900);
+  ASSERT_EQ(Main::i->transitionLayer->graphics.shapes().size(), 1u);
+  EXPECT_DOUBLE_EQ(Main::i->transitionLayer->graphics.shapes()[0].w, 1600);
+  EXPECT_DOUBLE_EQ(Main::i->transitionLayer->graphics.shapes()[0].h, 900);
+}

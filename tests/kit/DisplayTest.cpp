@@ -1,0 +1,145 @@
+// Pointer routing through the display list, and bitmap-data composition.
+#include "kit/Display.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/Stage.h"
+
+namespace {
+std::shared_ptr<kit::Sprite> box(double x, double y, double w, double h) {
+  auto s = std::make_shared<kit::Sprite>();
+  s->x = x, s->y = y;
+  s->graphics.beginFill(0xffffff);
+  s->graphics.drawRect(0, 0, w, h);
+  s->graphics.endFill();
+  return s;
+}
+
+class Pointer : public ::testing::Test {
+ protected:
+  void SetUp() override { kit::Stage::reset(); }
+  void TearDown() override { kit::Stage::reset(); }
+  kit::Stage& stage() { return kit::Stage::get(); }
+  void click(double x, double y) {
+    stage().mouseButton(1, true, x, y);
+    stage().mouseButton(1, false, x, y);
+  }
+};
+}  // namespace
+
+TEST_F(Pointer, TopmostVisibleObjectTakesTheHitEvenAtAlphaZero) {
+  auto below = box(0, 0, 100, 100), above = box(50, 50, 100, 100);
+  stage().addChild(below);
+  stage().addChild(above);
+  EXPECT_EQ(stage().hitTest(60, 60), above.get());
+  above->alpha = 0;
+  EXPECT_EQ(stage().hitTest(60, 60), above.get());
+  above->visible = false;
+  EXPECT_EQ(stage().hitTest(60, 60), below.get());
+}
+
+TEST_F(Pointer, MouseEnabledAndMouseChildren) {
+  auto button = box(0, 0, 200, 50);
+  auto label = box(10, 10, 50, 20);
+  button->addChild(label);
+  stage().addChild(button);
+  EXPECT_EQ(stage().hitTest(20, 20), label.get());
+  button->mouseChildren = false;  // the button takes hits on its children
+  EXPECT_EQ(stage().hitTest(20, 20), button.get());
+  button->mouseEnabled = false;  // and now nothing in it takes any
+  EXPECT_EQ(stage().hitTest(20, 20), nullptr);
+  button->mouseEnabled = true;
+  button->mouseChildren = true;
+  label->mouseEnabled = false;  // the pointer reaches what lies below the label
+  EXPECT_EQ(stage().hitTest(20, 20), button.get());
+}
+
+TEST_F(Pointer, ClickBubblesWithLocalCoordinatesOfTheTarget) {
+  auto panel = std::make_shared<kit::Sprite>();
+  panel->x = 100, panel->y = 100, panel->scaleX = 2, panel->scaleY = 0.5;
+  auto button = box(10, 20, 50, 50);
+  panel->addChild(button);
+  stage().addChild(panel);
+  std::vector<std::string> seen;
+  double lx = 0, ly = 0;
+  button->addEventListener("click", [&](kit::Event& e) {
+    seen.push_back("button");
+    lx = e.localX, ly = e.localY;
+  });
+  panel->addEventListener("click", [&](kit::Event& e) {
+    seen.push_back(e.target == button.get() ? "panel(from button)" : "panel");
+  });
+  click(100 + (10 + 5) * 2, 100 + (20 + 8) * 0.5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"button", "panel(from button)"}));
+  EXPECT_DOUBLE_EQ(lx, 5);
+  EXPECT_DOUBLE_EQ(ly, 8);
+}
+
+TEST_F(Pointer, ClickNeedsDownAndUpOnTheSameObject) {
+  auto a = box(0, 0, 50, 50), b = box(100, 0, 50, 50);
+  stage().addChild(a);
+  stage().addChild(b);
+  int clicks = 0;
+  a->addEventListener("click", [&](kit::Event&) { ++clicks; });
+  b->addEventListener("click", [&](kit::Event&) { ++clicks; });
+  stage().mouseButton(1, true, 10, 10);
+  stage().mouseButton(1, false, 110, 10);
+  EXPECT_EQ(clicks, 0);
+  click(10, 10);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Pointer, OverAndOutFollowThePointer) {
+  auto a = box(0, 0, 50, 50);
+  stage().addChild(a);
+  std::vector<std::string> seen;
+  for (const char* t : {"mouseOver", "mouseOut", "mouseMove"})
+    a->addEventListener(t, [&seen, t](kit::Event&) { seen.push_back(t); });
+  stage().mouseMove(10, 10);
+  stage().mouseMove(20, 20);
+  stage().mouseMove(80, 80);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mouseOver", "mouseMove", "mouseMove", "mouseOut"}));
+}
+
+TEST_F(Pointer, ListenerMayRemoveItsObject) {
+  auto a = box(0, 0, 50, 50);
+  stage().addChild(a);
+  kit::DisplayObject* raw = a.get();
+  a->addEventListener("mouseDown", [&, raw](kit::Event&) { stage().removeChild(raw); });
+  a.reset();
+  stage().mouseButton(1, true, 10, 10);
+  stage().mouseButton(1, false, 10, 10);
+  EXPECT_EQ(stage().numChildren(), 0u);
+}
+
+TEST(BitmapData, CopyPixelsClipsAndMergesAlpha) {
+  kit::BitmapData dst(4, 4, true, 0xFF0000FF);  // opaque blue
+  kit::BitmapData src(3, 3, true, 0x80FF0000);  // half red
+  dst.copyPixels(src, {0, 0, 3, 3}, {2, 2}, true);
+  EXPECT_EQ(dst.getPixel32(1, 1), 0xFF0000FFu);  // untouched
+  uint32_t merged = dst.getPixel32(3, 3);
+  EXPECT_EQ(merged >> 24, 0xFFu);
+  EXPECT_NEAR(double((merged >> 16) & 0xFF), 128, 1);
+  EXPECT_NEAR(double(merged & 0xFF), 127, 1);
+  dst.copyPixels(src, {-1, -1, 3, 3}, {-1, 0}, false);  // clipped on both sides, replaces
+  // Source row/column -1 does not exist: only src (0..1, 0..1) lands, at dest (0..1, 1..2).
+  EXPECT_EQ(dst.getPixel32(0, 1), 0x80FF0000u);
+  EXPECT_EQ(dst.getPixel32(1, 2), 0x80FF0000u);
+  EXPECT_EQ(dst.getPixel32(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(dst.getPixel32(2, 1), 0xFF0000FFu);
+  EXPECT_EQ(dst.getPixel32(10, 10), 0u);
+}
+
+TEST(BitmapData, VersionChangesOnWrite) {
+  kit::BitmapData bd(2, 2);
+  auto v = bd.version();
+  bd.setPixel32(0, 0, 0xFFFFFFFF);
+  EXPECT_NE(bd.version(), v);
+}
+
+TEST(Tilesheet, IdsFollowRegistrationOrder) {
+  kit::Tilesheet sheet(std::make_shared<kit::BitmapData>(8, 8));
+  EXPECT_EQ(sheet.addTileRect({0, 0, 4, 4}, {2, 2}), 0);
+  EXPECT_EQ(sheet.addTileRect({4, 0, 4, 4}, {-10, 50}), 1);
+  EXPECT_DOUBLE_EQ(sheet.tiles()[1].centre.y, 50);
+}
