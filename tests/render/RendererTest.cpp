@@ -1,0 +1,269 @@
+// Draws small scenes offscreen and reads the pixels back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+
+#include "kit/Display.h"
+#include "kit/Stage.h"
+#include "kit/platform/GLWindow.h"
+#include "kit/platform/Renderer.h"
+
+namespace {
+
+using kit::Bitmap;
+using kit::BitmapData;
+using kit::Container;
+using kit::Sprite;
+using kit::Stage;
+using kit::Tilesheet;
+
+constexpr int W = 160, H = 160;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      error_ = SDL_GetError();
+      return;
+    }
+    window_ = kit::GLWindow::create("render test", W, H, false, false, false, &error_);
+    if (!window_) return;
+    renderer_ = std::make_unique<kit::Renderer>();
+    if (!renderer_->init(&error_)) {
+      ADD_FAILURE() << "renderer init: " << error_;
+      renderer_.reset();
+    }
+  }
+  static void TearDownTestSuite() {
+    renderer_.reset();
+    window_.reset();
+    SDL_Quit();
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL context: " << error_;
+    if (!renderer_) GTEST_FAIL() << "renderer did not initialise";
+    Stage::reset(W, H);
+  }
+  void TearDown() override { Stage::reset(); }
+
+  // Draws the stage (stage points onto W x H drawable pixels) and reads it back.
+  void render(uint32_t background = 0x000000) {
+    renderer_->draw(Stage::get(), W, H, background);
+    pixels_ = renderer_->readPixels(W, H);
+  }
+  Rgb at(int x, int y) const {
+    const uint8_t* p = &pixels_[(size_t(y) * W + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static std::shared_ptr<Sprite> addSprite(Container& parent) {
+    auto s = std::make_shared<Sprite>();
+    parent.addChild(s);
+    return s;
+  }
+
+  static inline std::unique_ptr<kit::GLWindow> window_;
+  static inline std::unique_ptr<kit::Renderer> renderer_;
+  static inline std::string error_;
+  std::vector<uint8_t> pixels_;
+};
+
+::testing::AssertionResult Near(Rgb c, int r, int g, int b) {
+  if (std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel is (" << c.r << ", " << c.g << ", " << c.b
+                                       << "), expected (" << r << ", " << g << ", " << b << ")";
+}
+#define EXPECT_RGB(px, R, G, B) EXPECT_TRUE(Near(px, R, G, B))
+
+TEST_F(RendererTest, FilledShapesBlendOverTheBackground) {
+  auto s = addSprite(Stage::get());
+  s->graphics.beginFill(0xFF8000, 0.5);
+  s->graphics.drawRect(10, 10, 20, 20);
+  s->graphics.beginFill(0x00FF00, 1);
+  s->graphics.drawCircle(80, 80, 10);
+  s->graphics.endFill();
+  s->graphics.lineStyle(2, 0xFFFFFF, 1);
+  s->graphics.moveTo(100, 20);
+  s->graphics.lineTo(140, 20);
+  render(0x204060);
+
+  EXPECT_RGB(at(20, 20), 0x90, 0x60, 0x30);  // half of each over the background
+  EXPECT_RGB(at(9, 20), 0x20, 0x40, 0x60);
+  EXPECT_RGB(at(30, 20), 0x20, 0x40, 0x60);
+  EXPECT_RGB(at(80, 80), 0, 255, 0);
+  EXPECT_RGB(at(72, 72), 0x20, 0x40, 0x60);  // inside the box, outside the circle
+  EXPECT_RGB(at(120, 19), 255, 255, 255);
+  EXPECT_RGB(at(120, 22), 0x20, 0x40, 0x60);
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndInvisibleSubtreesAreSkipped) {
+  auto outer = std::make_shared<Container>();
+  outer->alpha = 0.5;
+  Stage::get().addChild(outer);
+  auto s = addSprite(*outer);
+  s->alpha = 0.5;
+  s->graphics.beginFill(0xFFFFFF);
+  s->graphics.drawRect(0, 0, 20, 20);
+
+  auto hidden = std::make_shared<Container>();
+  hidden->visible = false;
+  Stage::get().addChild(hidden);
+  auto h = addSprite(*hidden);
+  h->graphics.beginFill(0xFF0000);
+  h->graphics.drawRect(40, 0, 20, 20);
+
+  auto clear = std::make_shared<Container>();
+  clear->alpha = 0;
+  Stage::get().addChild(clear);
+  auto c = addSprite(*clear);
+  c->alpha = 1;
+  c->graphics.beginFill(0x00FF00);
+  c->graphics.drawRect(80, 0, 20, 20);
+  render();
+
+  EXPECT_RGB(at(10, 10), 64, 64, 64);
+  EXPECT_RGB(at(50, 10), 0, 0, 0);
+  EXPECT_RGB(at(90, 10), 0, 0, 0);
+}
+
+// Position and scale compose down the tree; stage points map to drawable pixels (HiDPI doubles).
+TEST_F(RendererTest, ContainerScaleAndDrawableSize) {
+  for (int pixelsPerPoint : {1, 2}) {
+    SCOPED_TRACE(pixelsPerPoint);
+    Stage::reset(W / pixelsPerPoint, H / pixelsPerPoint);
+    auto layer = std::make_shared<Container>();
+    layer->x = 10, layer->y = 5, layer->scaleX = 2, layer->scaleY = 3;
+    Stage::get().addChild(layer);
+    auto s = addSprite(*layer);
+    s->x = 2;
+    s->graphics.beginFill(0xFF0000);
+    s->graphics.drawRect(1, 1, 4, 2);  // stage points x 16..24, y 8..14
+    render();
+    auto px = [&](double p) { return int(p * pixelsPerPoint); };
+    EXPECT_RGB(at(px(16), px(8)), 255, 0, 0);
+    EXPECT_RGB(at(px(24) - 1, px(14) - 1), 255, 0, 0);
+    EXPECT_RGB(at(px(16) - 1, px(10)), 0, 0, 0);
+    EXPECT_RGB(at(px(24), px(10)), 0, 0, 0);
+    EXPECT_RGB(at(px(20), px(14)), 0, 0, 0);
+    EXPECT_RGB(at(px(20), px(8) - 1), 0, 0, 0);
+  }
+}
+
+TEST_F(RendererTest, BitmapSmoothingAndStraightAlphaEdges) {
+  auto redBlue = std::make_shared<BitmapData>(2, 1, true, 0xFFFF0000);
+  redBlue->setPixel32(1, 0, 0xFF0000FF);
+  // Opaque red beside a fully transparent green texel.
+  auto redClear = std::make_shared<BitmapData>(2, 1, true, 0x0000FF00);
+  redClear->setPixel32(0, 0, 0xFFFF0000);
+  for (bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth);
+    Stage::reset(W, H);
+    auto b = std::make_shared<Bitmap>(redBlue, smooth);
+    b->scaleX = 16, b->scaleY = 16;  // 32 x 16 pixels at the origin
+    Stage::get().addChild(b);
+    // On white, the edge between red and transparent must show no trace of the hidden green.
+    auto edge = std::make_shared<Bitmap>(redClear, smooth);
+    edge->y = 40, edge->scaleX = 16, edge->scaleY = 16;
+    Stage::get().addChild(edge);
+    auto backdrop = addSprite(Stage::get());
+    Stage::get().addChildAt(backdrop, 0);
+    backdrop->graphics.beginFill(0xFFFFFF);
+    backdrop->graphics.drawRect(0, 40, 40, 16);
+    render();
+
+    EXPECT_RGB(at(2, 8), 255, 0, 0);
+    EXPECT_RGB(at(29, 8), 0, 0, 255);
+    Rgb mid = at(16, 8);
+    if (smooth) {
+      EXPECT_TRUE(mid.r > 60 && mid.r < 200 && mid.b > 60 && mid.b < 200) << mid.r << " " << mid.b;
+    } else {
+      EXPECT_RGB(mid, 0, 0, 255);
+    }
+    for (int x = 0; x < 40; ++x) {
+      Rgb c = at(x, 48);
+      EXPECT_TRUE(c.r >= 253 && std::abs(c.g - c.b) <= 2) << "x " << x << ": " << c.r << " " << c.g
+                                                           << " " << c.b;
+    }
+    EXPECT_RGB(at(2, 48), 255, 0, 0);
+    EXPECT_RGB(at(38, 48), 255, 255, 255);
+  }
+}
+
+// Tile 0 is an 8 x 4 rectangle in quadrants (red, green over blue, white) whose centre (-10, 2)
+// lies left of it. At scale 2 and a quarter turn clockwise about that centre, a texel (u, v) of
+// the tile lands at centre + (-(2v - 4), 2u + 20).
+TEST_F(RendererTest, TilesTurnAndScaleAboutACentreOutsideTheirRectangle) {
+  auto image = std::make_shared<BitmapData>(16, 4, true, 0);
+  image->fillRect({0, 0, 4, 2}, 0xFFFF0000);
+  image->fillRect({4, 0, 4, 2}, 0xFF00FF00);
+  image->fillRect({0, 2, 4, 2}, 0xFF0000FF);
+  image->fillRect({4, 2, 4, 2}, 0xFFFFFFFF);
+  image->fillRect({8, 0, 8, 4}, 0xFFFFFF00);
+  auto sheet = std::make_shared<Tilesheet>(image);
+  ASSERT_EQ(sheet->addTileRect({0, 0, 8, 4}, {-10, 2}), 0);
+  ASSERT_EQ(sheet->addTileRect({8, 0, 8, 4}, {4, 2}), 1);
+
+  auto layer = addSprite(Stage::get());
+  layer->x = 20, layer->y = 10;
+  const float quarter = std::numbers::pi_v<float> / 2;
+  std::vector<float> data = {
+      100, 100, 0,  2, quarter, 1,    // stage centre (120, 110): lands on x 116..124, y 130..146
+      20,  30,  7,  1, 0,       1,    // ids outside the sheet draw nothing
+      40,  30,  -1, 1, 0,       1,    //
+      10,  50,  1,  1, 0,       1,    // yellow on x 26..34, y 58..62 ...
+      -2,  51,  0,  1, 0,       1,    // ... partly covered by tile 0 on x 28..36, y 59..63
+      60,  50,  1,  1, 0,       0.5,  // half yellow over black
+  };
+  layer->graphics.drawTiles(sheet, data, false, 11);
+  render();
+
+  EXPECT_RGB(at(122, 133), 255, 0, 0);
+  EXPECT_RGB(at(122, 141), 0, 255, 0);
+  EXPECT_RGB(at(117, 133), 0, 0, 255);
+  EXPECT_RGB(at(117, 141), 255, 255, 255);
+  for (auto [x, y] : {std::pair{125, 135}, {115, 135}, {120, 129}, {120, 146}, {125, 112}})
+    EXPECT_RGB(at(x, y), 0, 0, 0) << x << "," << y;
+  EXPECT_RGB(at(40, 40), 0, 0, 0);
+  EXPECT_RGB(at(60, 40), 0, 0, 0);
+  EXPECT_RGB(at(26, 58), 255, 255, 0);
+  EXPECT_RGB(at(29, 59), 255, 0, 0);
+  EXPECT_RGB(at(80, 60), 128, 128, 0);
+}
+
+TEST_F(RendererTest, ChangedBitmapsAndTileSheetsReachTheScreen) {
+  auto data = std::make_shared<BitmapData>(1, 1, true, 0xFFFF0000);
+  auto b = std::make_shared<Bitmap>(data);
+  b->scaleX = 10, b->scaleY = 10;
+  Stage::get().addChild(b);
+  render();
+  EXPECT_RGB(at(5, 5), 255, 0, 0);
+
+  data->setPixel32(0, 0, 0xFF0000FF);
+  render();
+  EXPECT_RGB(at(5, 5), 0, 0, 255);
+
+  b->bitmapData = std::make_shared<BitmapData>(1, 1, true, 0xFF00FF00);
+  data.reset();
+  render();
+  EXPECT_RGB(at(5, 5), 0, 255, 0);
+
+  // A tile registered after the sheet was first drawn is drawn from then on.
+  auto sheet = std::make_shared<Tilesheet>(std::make_shared<BitmapData>(4, 4, true, 0xFFFFFFFF));
+  sheet->addTileRect({0, 0, 2, 2});
+  auto layer = addSprite(Stage::get());
+  layer->graphics.drawTiles(sheet, {50, 50, 1, 1, 0, 1}, false, 11);
+  render();
+  EXPECT_RGB(at(50, 50), 0, 0, 0);
+  sheet->addTileRect({0, 0, 4, 4});
+  render();
+  EXPECT_RGB(at(50, 50), 255, 255, 255);
+}
+
+}  // namespace
