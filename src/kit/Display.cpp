@@ -202,6 +202,7 @@ void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const float* d
   b.data.assign(data, data + (count - count % TILE_STRIDE));
   b.smooth = smooth;
   b.flags = flags;
+  b.shapesBefore = shapes_.size();
   batches_.push_back(std::move(b));
 }
 

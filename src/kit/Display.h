@@ -143,6 +143,7 @@ class Graphics {
     std::vector<float> data;  // six numbers per sprite: x, y, id, scale, rotation, alpha
     bool smooth = false;
     int flags = 0;
+    size_t shapesBefore = 0;  // shapes drawn before this batch: keeps the paint order
   };
   // Per-sprite numbers and the flags that the game passes to drawTiles.
   static constexpr int TILE_SCALE = 1, TILE_ROTATION = 2, TILE_ALPHA = 8;

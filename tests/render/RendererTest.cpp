@@ -221,7 +221,10 @@ TEST_F(RendererTest, TilesTurnAndScaleAboutACentreOutsideTheirRectangle) {
       -2,  51,  0,  1, 0,       1,    // ... partly covered by tile 0 on x 28..36, y 59..63
       60,  50,  1,  1, 0,       0.5,  // half yellow over black
   };
+  layer->graphics.beginFill(0x00FFFF);
+  layer->graphics.drawRect(6, 48, 4, 4);  // under the yellow tile
   layer->graphics.drawTiles(sheet, data, false, 11);
+  layer->graphics.drawRect(58, 48, 4, 4);  // over it
   render();
 
   EXPECT_RGB(at(122, 133), 255, 0, 0);
@@ -234,7 +237,9 @@ TEST_F(RendererTest, TilesTurnAndScaleAboutACentreOutsideTheirRectangle) {
   EXPECT_RGB(at(60, 40), 0, 0, 0);
   EXPECT_RGB(at(26, 58), 255, 255, 0);
   EXPECT_RGB(at(29, 59), 255, 0, 0);
-  EXPECT_RGB(at(80, 60), 128, 128, 0);
+  EXPECT_RGB(at(83, 60), 128, 128, 0);
+  EXPECT_RGB(at(80, 60), 0, 255, 255);
+  EXPECT_RGB(at(27, 60), 255, 255, 0);
 }
 
 TEST_F(RendererTest, ChangedBitmapsAndTileSheetsReachTheScreen) {

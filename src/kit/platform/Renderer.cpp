@@ -490,9 +490,15 @@ struct Renderer::Impl {
       return;
     }
     if (auto* s = dynamic_cast<const Sprite*>(&o)) {
-      // Graphics keeps shapes and batches apart: shapes go under the batches, children on top.
-      for (const auto& shapeItem : s->graphics.shapes()) shape(shapeItem, xf, alpha);
-      for (const auto& batch : s->graphics.batches()) tiles(batch, xf, alpha);
+      // Shapes and batches in the order they were drawn, then the children on top.
+      const auto& shapes = s->graphics.shapes();
+      size_t next = 0;
+      for (const auto& batch : s->graphics.batches()) {
+        for (; next < std::min(batch.shapesBefore, shapes.size()); ++next)
+          shape(shapes[next], xf, alpha);
+        tiles(batch, xf, alpha);
+      }
+      for (; next < shapes.size(); ++next) shape(shapes[next], xf, alpha);
     }
     if (auto* c = dynamic_cast<const Container*>(&o))
       for (const auto& child : c->children()) walk(*child, xf, alpha);
