@@ -10,6 +10,7 @@
 #include "kit/Stage.h"
 #include "kit/platform/GLWindow.h"
 #include "kit/platform/Renderer.h"
+#include "kit/platform/glFuncs.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ class RendererTest : public ::testing::Test {
   void render(uint32_t background = 0x000000) {
     renderer_->draw(Stage::get(), W, H, background);
     pixels_ = renderer_->readPixels(W, H);
+    EXPECT_EQ(kit::gl.GetError(), GLenum(GL_NO_ERROR));
   }
   Rgb at(int x, int y) const {
     const uint8_t* p = &pixels_[(size_t(y) * W + x) * 4];
