@@ -1,0 +1,315 @@
+#include "engine/SoundMeister.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/HelperElf.h"
+#include "engine/OakLog.h"
+#include "frontend/IntroScene.h"
+#include "kit/Error.h"
+#include "kit/Tween.h"
+#include "settings/Settings.h"
+#include "ui/ZovadaFonts.h"
+
+SoundMeister::SoundPtr SoundMeister::SHOOT;
+SoundMeister::SoundPtr SoundMeister::EXPLOSION_BASS;
+SoundMeister::SoundPtr SoundMeister::HIT;
+SoundMeister::SoundPtr SoundMeister::COLLECT;
+SoundMeister::SoundPtr SoundMeister::ENEMY_SHOOT;
+SoundMeister::SoundPtr SoundMeister::MENU_OVER;
+SoundMeister::SoundPtr SoundMeister::MENU_CLICK;
+SoundMeister::SoundPtr SoundMeister::POWER_UP;
+SoundMeister::SoundPtr SoundMeister::LIFE_UP;
+SoundMeister::SoundPtr SoundMeister::HURT;
+SoundMeister::SoundPtr SoundMeister::DEAD;
+SoundMeister::SoundPtr SoundMeister::BOSS_HIT;
+SoundMeister::SoundPtr SoundMeister::SHIELD_ON;
+SoundMeister::SoundPtr SoundMeister::SHIELD_OFF;
+SoundMeister::SoundPtr SoundMeister::SHIELD_BULLET;
+SoundMeister::SoundPtr SoundMeister::NO_SPECIAL;
+SoundMeister::SoundPtr SoundMeister::MISSILE_LAUNCH;
+std::vector<SoundMeister::SoundPtr> SoundMeister::SPLAT_SOUNDS;
+std::vector<SoundMeister::SoundPtr> SoundMeister::SPLAT_SOUNDS_LOW;
+std::map<std::string, SoundMeister::SoundPtr> SoundMeister::BGM;
+std::optional<kit::SoundTransform> SoundMeister::soundTransform;
+std::optional<kit::SoundTransform> SoundMeister::musicTransform;
+SoundMeister::SoundPtr SoundMeister::currentMusic;
+bool SoundMeister::currentLoop = false;
+std::shared_ptr<kit::SoundChannel> SoundMeister::currentMusicChannel;
+SoundMeister::SoundPtr SoundMeister::pausedMusic;
+double SoundMeister::pausedPosition = 0.0;
+bool SoundMeister::pausedLoop = false;
+std::optional<std::string> SoundMeister::lastSong;
+std::vector<std::string> SoundMeister::failedFiles;
+
+namespace {
+
+// Bumped by reset, so that completions of loads from before it change nothing.
+int generation = 0;
+bool silenceLogged = false;
+
+double percent(int v) { return std::clamp(v, 0, 100); }
+
+// The intro scene as the loads see it: when it is owned by a shared pointer, a scene that has
+// gone away is no longer told about completions.
+struct SceneRef {
+  std::weak_ptr<Scene> weak;
+  IntroScene* raw = nullptr;
+  bool shared = false;
+  explicit SceneRef(IntroScene& s) : weak(s.weak_from_this()), raw(&s), shared(!weak.expired()) {}
+  IntroScene* get() const { return shared && weak.expired() ? nullptr : raw; }
+};
+
+// Runs one load: counted with the scene now, its completion handled on the main thread later.
+// A load that fails still counts as done, so the loading screen never waits for it.
+template <class OnLoaded>
+void startLoad(const std::string& path, kit::SoundKind kind, IntroScene& scene,
+               OnLoaded onLoaded) {
+  scene.incrementAssetsCount();
+  const int gen = generation;
+  SceneRef ref(scene);
+  kit::Audio::load(path, kind,
+                   [gen, ref, path, onLoaded](std::shared_ptr<kit::Sound> sound,
+                                              const std::string& error) {
+                     if (gen != generation) return;
+                     if (sound) {
+                       onLoaded(std::move(sound));
+                     } else {
+                       SoundMeister::failedFiles.push_back(path);
+                       OakLog::log("Sound not loaded: " + path + " (" +
+                                       (error.empty() ? "unknown error" : error) + ")",
+                                   300, "", ZovadaFonts::debug_red, true);
+                     }
+                     if (IntroScene* s = ref.get()) s->incrementProgress();
+                   });
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& SoundMeister::effectFiles() {
+  static const std::vector<std::pair<std::string, std::string>> files{
+      {"SHOOT", "shoot"},
+      {"EXPLOSION_BASS", "explosion_bass"},
+      {"HIT", "hit"},
+      {"COLLECT", "collect"},
+      {"ENEMY_SHOOT", "enemy_shoot"},
+      {"MENU_OVER", "menu_over"},
+      {"MENU_CLICK", "menu_click"},
+      {"POWER_UP", "powerup"},
+      {"LIFE_UP", "lifeup"},
+      {"HURT", "hurt"},
+      {"DEAD", "dead"},
+      {"BOSS_HIT", "bosshit"},
+      {"SHIELD_ON", "shield_on"},
+      {"SHIELD_OFF", "shield_off"},
+      {"SHIELD_BULLET", "shield_bullet"},
+      {"NO_SPECIAL", "no_special"},
+      {"MISSILE_LAUNCH", "missile_launch"},
+  };
+  return files;
+}
+
+const std::vector<std::string>& SoundMeister::splatFiles() {
+  static const std::vector<std::string> files{"splat1", "splat2", "splat3", "splat4", "splat5",
+                                              "splat6", "splat7", "splat8", "splat9"};
+  return files;
+}
+
+const std::vector<std::string>& SoundMeister::musicTracks() {
+  static const std::vector<std::string> tracks{"stage1", "boss1",  "loss",   "pause", "stats",
+                                               "stage2", "stage3", "stage4", "stage5", "boss2",
+                                               "boss3",  "boss4",  "boss5",  "victory"};
+  return tracks;
+}
+
+SoundMeister::SoundPtr* SoundMeister::effectSlot(const std::string& name) {
+  static const std::map<std::string, SoundPtr*> slots{
+      {"SHOOT", &SHOOT},
+      {"EXPLOSION_BASS", &EXPLOSION_BASS},
+      {"HIT", &HIT},
+      {"COLLECT", &COLLECT},
+      {"ENEMY_SHOOT", &ENEMY_SHOOT},
+      {"MENU_OVER", &MENU_OVER},
+      {"MENU_CLICK", &MENU_CLICK},
+      {"POWER_UP", &POWER_UP},
+      {"LIFE_UP", &LIFE_UP},
+      {"HURT", &HURT},
+      {"DEAD", &DEAD},
+      {"BOSS_HIT", &BOSS_HIT},
+      {"SHIELD_ON", &SHIELD_ON},
+      {"SHIELD_OFF", &SHIELD_OFF},
+      {"SHIELD_BULLET", &SHIELD_BULLET},
+      {"NO_SPECIAL", &NO_SPECIAL},
+      {"MISSILE_LAUNCH", &MISSILE_LAUNCH},
+  };
+  auto it = slots.find(name);
+  return it == slots.end() ? nullptr : it->second;
+}
+
+void SoundMeister::init(IntroScene& scene) {
+  const std::string reason = kit::Audio::silentReason();
+  if (!reason.empty() && !silenceLogged) {
+    silenceLogged = true;
+    OakLog::log("No sound: " + reason, 300, "", ZovadaFonts::debug_red, true);
+  }
+  for (auto& [slot, file] : effectFiles()) loadSound(slot, file, scene);
+  SPLAT_SOUNDS.clear();
+  SPLAT_SOUNDS_LOW.clear();
+  const auto& splats = splatFiles();
+  for (size_t i = 0; i < splats.size(); ++i)
+    loadSoundToArray(i < 5 ? "SPLAT_SOUNDS" : "SPLAT_SOUNDS_LOW", splats[i], scene);
+  for (auto& name : musicTracks()) loadBGM(name, scene);
+}
+
+void SoundMeister::loadSound(const std::string& name, const std::string& file,
+                             IntroScene& scene) {
+  startLoad("sounds/" + file + ".ogg", kit::SoundKind::Effect, scene, [name](SoundPtr s) {
+    if (SoundPtr* slot = effectSlot(name)) *slot = std::move(s);
+  });
+}
+
+void SoundMeister::loadSoundToArray(const std::string& arrayName, const std::string& file,
+                                    IntroScene& scene) {
+  startLoad("sounds/" + file + ".ogg", kit::SoundKind::Effect, scene, [arrayName](SoundPtr s) {
+    if (arrayName == "SPLAT_SOUNDS") SPLAT_SOUNDS.push_back(std::move(s));
+    else if (arrayName == "SPLAT_SOUNDS_LOW") SPLAT_SOUNDS_LOW.push_back(std::move(s));
+  });
+}
+
+void SoundMeister::loadBGM(const std::string& name, IntroScene& scene) {
+  startLoad("music/" + name + ".ogg", kit::SoundKind::Music, scene,
+            [name](SoundPtr s) { BGM[name] = std::move(s); });
+}
+
+void SoundMeister::playSound(const SoundPtr& sound, double pan, double volume) {
+  if (!sound) return;  // its load failed: the effect is simply not heard
+  if (!soundTransform) soundTransform.emplace();
+  try {
+    soundTransform->volume = percent(Settings::soundVolume) * volume / 100.0;
+    soundTransform->pan = pan;
+    sound->play(*soundTransform);
+  } catch (const kit::KitError&) {
+    // The sound layer failed on this one play: not heard, nothing else.
+  }
+}
+
+void SoundMeister::playRandomSound(const std::vector<SoundPtr>& sounds, double pan,
+                                   double volume) {
+  if (sounds.empty()) return;
+  const double r = HelperElf::random();
+  auto index = static_cast<size_t>(std::floor(r * static_cast<double>(sounds.size())));
+  index = std::min(index, sounds.size() - 1);
+  playSound(sounds[index], pan, volume);
+}
+
+void SoundMeister::playMultiSound(const std::vector<SoundPtr>& sounds, double pan, double delay,
+                                  int count, double volume) {
+  const int gen = generation;
+  for (int i = 0; i < count; ++i) {
+    kit::Tweens::timer(delay * i).onComplete([sounds, pan, volume, gen] {
+      if (gen == generation) playRandomSound(sounds, pan, volume);
+    });
+  }
+}
+
+void SoundMeister::startChannel(const SoundPtr& sound, double position) {
+  currentMusicChannel = sound->playChannel(position, *musicTransform);
+  if (!currentMusicChannel) return;
+  const int gen = generation;
+  const kit::SoundChannel* ch = currentMusicChannel.get();
+  currentMusicChannel->onSoundComplete = [ch, gen] {
+    if (gen == generation) loopListener(ch);
+  };
+}
+
+void SoundMeister::playBGM(const std::string& name, bool loop) {
+  lastSong = name;
+  auto it = BGM.find(name);
+  if (it == BGM.end() || !it->second) return;  // not loaded: the music that plays goes on
+  playMusic(it->second, loop);
+}
+
+void SoundMeister::playMusic(const SoundPtr& sound, bool loop) {
+  if (!sound) return;
+  if (!musicTransform) musicTransform.emplace();
+  musicTransform->volume = percent(Settings::musicVolume) / 100.0;
+  if (currentMusicChannel) currentMusicChannel->stop();
+  currentLoop = loop;
+  currentMusic = sound;
+  startChannel(sound, 0.0);
+}
+
+void SoundMeister::loopListener(const kit::SoundChannel* channel) {
+  if (!currentLoop || !currentMusic || !musicTransform) return;
+  // Only the current channel's end restarts the track; an older channel that was replaced
+  // must not start a second copy of the music.
+  if (channel != currentMusicChannel.get()) return;
+  startChannel(currentMusic, 0.0);
+}
+
+void SoundMeister::stopMusic() {
+  if (currentMusicChannel) currentMusicChannel->stop();
+}
+
+void SoundMeister::pauseCurrent() {
+  pausedMusic = nullptr;
+  pausedPosition = 0.0;
+  pausedLoop = currentLoop;
+  if (!currentMusicChannel || !currentMusic) return;
+  if (currentMusicChannel->playing()) {
+    pausedMusic = currentMusic;
+    pausedPosition = currentMusicChannel->position();
+  } else if (currentMusicChannel->ended() && currentLoop) {
+    // Caught between the end of a loop and its restart: it resumes from the top.
+    pausedMusic = currentMusic;
+  }
+  // A track that finished or was stopped is remembered as nothing, so the resume stays silent.
+  currentMusicChannel->stop();
+}
+
+void SoundMeister::resumePaused() {
+  if (!pausedMusic) return;
+  if (!musicTransform) musicTransform.emplace();
+  musicTransform->volume = percent(Settings::musicVolume) / 100.0;
+  // Never two tracks at once: whatever still plays gives way to the resumed one.
+  if (currentMusicChannel && currentMusicChannel->playing()) currentMusicChannel->stop();
+  currentLoop = pausedLoop;
+  currentMusic = pausedMusic;
+  startChannel(pausedMusic, pausedPosition);
+}
+
+void SoundMeister::changeMusicVolume() {
+  if (!musicTransform) return;
+  musicTransform->volume = percent(Settings::musicVolume) / 100.0;
+  // A track that finished or was stopped stays silent; a loop about to restart takes the new
+  // volume from the transform.
+  if (!currentMusicChannel || !currentMusic || !currentMusicChannel->playing()) return;
+  const double position = currentMusicChannel->position();
+  auto old = currentMusicChannel;
+  startChannel(currentMusic, position);
+  if (!currentMusicChannel) {  // no new channel could be had: keep the old one
+    currentMusicChannel = old;
+    return;
+  }
+  old->stop();
+}
+
+void SoundMeister::reset() {
+  ++generation;
+  silenceLogged = false;
+  for (auto& [slot, file] : effectFiles()) *effectSlot(slot) = nullptr;
+  SPLAT_SOUNDS.clear();
+  SPLAT_SOUNDS_LOW.clear();
+  BGM.clear();
+  soundTransform.reset();
+  musicTransform.reset();
+  if (currentMusicChannel) currentMusicChannel->stop();
+  currentMusicChannel = nullptr;
+  currentMusic = nullptr;
+  currentLoop = false;
+  pausedMusic = nullptr;
+  pausedPosition = 0.0;
+  pausedLoop = false;
+  lastSong.reset();
+  failedFiles.clear();
+}

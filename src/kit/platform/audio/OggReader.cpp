@@ -1,0 +1,155 @@
+#include "kit/platform/audio/OggReader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace kit::audio {
+
+size_t OggReader::readCb(void* ptr, size_t size, size_t nmemb, void* src) {
+  auto* c = static_cast<Cursor*>(src);
+  const size_t want = size * nmemb;
+  const size_t left = c->bytes->size() - c->pos;
+  const size_t n = want < left ? want : left;
+  std::memcpy(ptr, c->bytes->data() + c->pos, n);
+  c->pos += n;
+  return size ? n / size : 0;
+}
+
+int OggReader::seekCb(void* src, ogg_int64_t offset, int whence) {
+  auto* c = static_cast<Cursor*>(src);
+  const auto size = static_cast<ogg_int64_t>(c->bytes->size());
+  ogg_int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(c->pos);
+  else if (whence == SEEK_END) base = size;
+  const ogg_int64_t to = base + offset;
+  if (to < 0 || to > size) return -1;
+  c->pos = static_cast<size_t>(to);
+  return 0;
+}
+
+long OggReader::tellCb(void* src) { return static_cast<long>(static_cast<Cursor*>(src)->pos); }
+
+OggReader::~OggReader() {
+  if (open_) ov_clear(&vf_);
+}
+
+bool OggReader::open(Bytes bytes, std::string& error) {
+  if (open_) {
+    ov_clear(&vf_);
+    open_ = false;
+  }
+  if (!bytes || bytes->empty()) {
+    error = "empty file";
+    return false;
+  }
+  cursor_.bytes = std::move(bytes);
+  cursor_.pos = 0;
+  ov_callbacks cb{&OggReader::readCb, &OggReader::seekCb, nullptr, &OggReader::tellCb};
+  if (ov_open_callbacks(&cursor_, &vf_, nullptr, 0, cb) != 0) {
+    error = "not an Ogg Vorbis file";
+    return false;
+  }
+  open_ = true;
+  const vorbis_info* info = ov_info(&vf_, -1);
+  const ogg_int64_t total = ov_pcm_total(&vf_, -1);
+  if (!info || info->channels < 1 || info->channels > 2 || info->rate < 8000 ||
+      info->rate > 192000) {
+    error = "unsupported channel count or rate";
+    return false;
+  }
+  if (total <= 0) {
+    error = "no audio";
+    return false;
+  }
+  channels_ = info->channels;
+  rate_ = static_cast<int>(info->rate);
+  totalFrames_ = total;
+  return true;
+}
+
+long OggReader::read(int16_t* out, long frames) {
+  if (!open_) return -1;
+  long got = 0;
+  int holes = 0;
+  while (got < frames) {
+    int section = 0;
+    const int bytes = static_cast<int>((frames - got) * channels_ * 2);
+    const long n = ov_read(&vf_, reinterpret_cast<char*>(out + got * channels_), bytes, 0, 2, 1,
+                           &section);
+    if (n == 0) break;
+    if (n == OV_HOLE && ++holes < 64) continue;  // a gap in the data: skip it and go on
+    if (n < 0) return got > 0 ? got : -1;
+    const vorbis_info* info = ov_info(&vf_, section);
+    if (!info || info->channels != channels_) return -1;  // chained stream of another shape
+    got += n / (2 * channels_);
+  }
+  return got;
+}
+
+bool OggReader::seekFrame(int64_t frame) { return open_ && ov_pcm_seek(&vf_, frame) == 0; }
+
+Bytes readFileBytes(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    error = "file missing";
+    return nullptr;
+  }
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "not a file";
+    return nullptr;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read file";
+    return nullptr;
+  }
+  auto data = std::make_shared<std::string>();
+  in.seekg(0, std::ios::end);
+  const auto size = in.tellg();
+  if (size < 0) {
+    error = "cannot read file";
+    return nullptr;
+  }
+  data->resize(static_cast<size_t>(size));
+  in.seekg(0, std::ios::beg);
+  if (size > 0 && !in.read(data->data(), size)) {
+    error = "cannot read file";
+    return nullptr;
+  }
+  return data;
+}
+
+bool decodeMono(const Bytes& bytes, std::vector<int16_t>& out, int& rate, std::string& error) {
+  OggReader r;
+  if (!r.open(bytes, error)) return false;
+  rate = r.rate();
+  const int ch = r.channels();
+  out.clear();
+  out.reserve(static_cast<size_t>(r.totalFrames()));
+  std::vector<int16_t> chunk(4096 * static_cast<size_t>(ch));
+  for (;;) {
+    const long n = r.read(chunk.data(), 4096);
+    if (n < 0) {
+      error = "damaged audio data";
+      return false;
+    }
+    if (n == 0) break;
+    for (long i = 0; i < n; ++i) {
+      if (ch == 1) {
+        out.push_back(chunk[static_cast<size_t>(i)]);
+      } else {
+        const int s = chunk[static_cast<size_t>(2 * i)] + chunk[static_cast<size_t>(2 * i + 1)];
+        out.push_back(static_cast<int16_t>(s / 2));
+      }
+    }
+  }
+  if (out.empty()) {
+    error = "no audio";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kit::audio

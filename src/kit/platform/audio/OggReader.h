@@ -1,0 +1,54 @@
+#pragma once
+// Ogg Vorbis decoding from bytes held in memory (libvorbisfile), as 16-bit interleaved PCM.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vorbis/vorbisfile.h>
+
+namespace kit::audio {
+
+using Bytes = std::shared_ptr<const std::string>;
+
+class OggReader {
+ public:
+  OggReader() = default;
+  OggReader(const OggReader&) = delete;
+  OggReader& operator=(const OggReader&) = delete;
+  ~OggReader();
+
+  // Opens the stream; false with a reason when it is not a usable Ogg Vorbis file.
+  bool open(Bytes bytes, std::string& error);
+  int channels() const { return channels_; }
+  int rate() const { return rate_; }
+  int64_t totalFrames() const { return totalFrames_; }
+  // Reads up to frames frames into out (frames x channels samples). Returns the frames read,
+  // 0 at the end, or -1 when the data is damaged past recovery.
+  long read(int16_t* out, long frames);
+  bool seekFrame(int64_t frame);
+
+ private:
+  struct Cursor {
+    Bytes bytes;
+    size_t pos = 0;
+  };
+  static size_t readCb(void* ptr, size_t size, size_t nmemb, void* src);
+  static int seekCb(void* src, ogg_int64_t offset, int whence);
+  static long tellCb(void* src);
+
+  Cursor cursor_;
+  OggVorbis_File vf_{};
+  bool open_ = false;
+  int channels_ = 0, rate_ = 0;
+  int64_t totalFrames_ = 0;
+};
+
+// Reads a whole file into memory; nullptr with a reason when it is missing or unreadable.
+Bytes readFileBytes(const std::string& path, std::string& error);
+
+// Decodes a whole stream into mono 16-bit samples (stereo is mixed down so that effects can be
+// placed in the stereo field). False with a reason when the data is damaged or empty.
+bool decodeMono(const Bytes& bytes, std::vector<int16_t>& out, int& rate, std::string& error);
+
+}  // namespace kit::audio

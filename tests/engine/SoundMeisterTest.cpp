@@ -1,0 +1,446 @@
+// The sound service over a fake back end that records every play, start and stop: the loads are
+// counted before any completion, failed loads never hold up the loading screen, effects carry the
+// settings' volume and the caller's pan, and music loops, pauses, resumes and changes volume
+// without ever bringing back a track that had finished or was stopped.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/HelperElf.h"
+#include "engine/OakLog.h"
+#include "engine/SoundMeister.h"
+#include "frontend/IntroScene.h"
+#include "kit/Audio.h"
+#include "kit/MainThread.h"
+#include "settings/Settings.h"
+#include "support/Headless.h"
+#include "ui/ZovadaFonts.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+std::string fmt(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
+class FakeChannel : public kit::SoundChannel, public std::enable_shared_from_this<FakeChannel> {
+ public:
+  FakeChannel(std::string name, double start, Events* ev) : name(std::move(name)), pos(start), ev_(ev) {}
+  void stop() override {
+    if (playing_) ev_->push_back("stop " + name);
+    playing_ = false;
+    ended_ = false;
+  }
+  double position() const override { return playing_ ? pos : 0.0; }
+  bool playing() const override { return playing_; }
+  bool ended() const override { return ended_; }
+  // Playback reaches the end: "soundComplete" follows between frames, unless stopped first.
+  void finish() {
+    playing_ = false;
+    ended_ = true;
+    std::weak_ptr<FakeChannel> self = weak_from_this();
+    kit::MainThread::post([self] {
+      auto c = self.lock();
+      if (c && c->ended_ && c->onSoundComplete) c->onSoundComplete();
+    });
+  }
+  std::string name;
+  double pos;
+
+ private:
+  Events* ev_;
+  bool playing_ = true, ended_ = false;
+};
+
+class FakeSound : public kit::Sound {
+ public:
+  FakeSound(std::string name, kit::SoundKind kind, Events* ev)
+      : name(std::move(name)), kind_(kind), ev_(ev) {}
+  kit::SoundKind kind() const override { return kind_; }
+  double length() const override { return 60.0; }
+  void play(const kit::SoundTransform& t) override {
+    plays.push_back(t);
+    ev_->push_back("play " + name);
+  }
+  std::shared_ptr<kit::SoundChannel> playChannel(double start,
+                                                 const kit::SoundTransform& t) override {
+    auto c = std::make_shared<FakeChannel>(name, start, ev_);
+    channels.push_back(c);
+    ev_->push_back("start " + name + "@" + fmt(start) + " vol " + fmt(t.volume));
+    return c;
+  }
+  std::string name;
+  std::vector<kit::SoundTransform> plays;
+  std::vector<std::shared_ptr<FakeChannel>> channels;
+
+ private:
+  kit::SoundKind kind_;
+  Events* ev_;
+};
+
+// Holds every load until the test completes it; completions go through the main-thread queue as
+// a real back end's do. In eager mode each completion is queued at once, inside the load call.
+class FakeAudio : public kit::AudioBackend {
+ public:
+  struct Pending {
+    std::string path;
+    kit::SoundKind kind;
+    kit::SoundLoaded done;
+  };
+  explicit FakeAudio(Events* ev) : ev_(ev) {}
+  void load(const std::string& path, kit::SoundKind kind, kit::SoundLoaded done) override {
+    pending.push_back({path, kind, std::move(done)});
+    if (eager) complete(pending.size() - 1);
+  }
+  void complete(size_t i, const std::string& error = "") {
+    auto p = pending.at(i);
+    std::shared_ptr<FakeSound> s;
+    if (error.empty()) {
+      const std::string file = p.path.substr(p.path.find('/') + 1);
+      s = std::make_shared<FakeSound>(file.substr(0, file.size() - 4), p.kind, ev_);
+    }
+    auto before = beforeCompletion;
+    kit::MainThread::post([p, s, error, before] {
+      if (before) before();
+      p.done(s, error);
+    });
+  }
+  size_t indexOf(const std::string& path) const {
+    for (size_t i = 0; i < pending.size(); ++i)
+      if (pending[i].path == path) return i;
+    return pending.size();
+  }
+  std::vector<Pending> pending;
+  bool eager = false;
+  std::function<void()> beforeCompletion;
+
+ private:
+  Events* ev_;
+};
+
+class SoundMeisterTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    auto f = std::make_unique<FakeAudio>(&events);
+    fake = f.get();
+    kit::Audio::install(std::move(f));
+    scene = std::make_shared<IntroScene>();
+  }
+  void TearDown() override {
+    SoundMeister::reset();
+    kit::Audio::install(nullptr);
+    HelperElf::setRandomSource(nullptr);
+    HeadlessTest::TearDown();
+  }
+  // One frame without moving the clock: queued completions arrive, no timer fires.
+  void frame() { kit::Stage::get().frame(); }
+  void loadAll() {
+    fake->eager = true;
+    SoundMeister::init(*scene);
+    frame();
+    events.clear();
+  }
+  static FakeSound* fakeOf(const SoundMeister::SoundPtr& s) {
+    return static_cast<FakeSound*>(s.get());
+  }
+  static FakeChannel* channel() {
+    return static_cast<FakeChannel*>(SoundMeister::currentMusicChannel.get());
+  }
+
+  Events events;
+  FakeAudio* fake = nullptr;
+  std::shared_ptr<IntroScene> scene;
+};
+
+TEST_F(SoundMeisterTest, CountsAllFortyLoadsBeforeTheFirstCompletion) {
+  std::vector<int> startedSeen;
+  fake->beforeCompletion = [&] { startedSeen.push_back(scene->started); };
+  fake->eager = true;  // every completion is already queued while init runs
+  SoundMeister::init(*scene);
+  EXPECT_EQ(scene->started, 40);
+  EXPECT_EQ(scene->completed, 0);
+  ASSERT_EQ(fake->pending.size(), 40u);
+  EXPECT_EQ(fake->pending[0].path, "sounds/shoot.ogg");
+  EXPECT_EQ(fake->pending[7].path, "sounds/powerup.ogg");
+  EXPECT_EQ(fake->pending[11].path, "sounds/bosshit.ogg");
+  EXPECT_EQ(fake->pending[16].path, "sounds/missile_launch.ogg");
+  EXPECT_EQ(fake->pending[17].path, "sounds/splat1.ogg");
+  EXPECT_EQ(fake->pending[25].path, "sounds/splat9.ogg");
+  EXPECT_EQ(fake->pending[26].path, "music/stage1.ogg");
+  EXPECT_EQ(fake->pending[27].path, "music/boss1.ogg");
+  EXPECT_EQ(fake->pending[39].path, "music/victory.ogg");
+  EXPECT_EQ(fake->pending[39].kind, kit::SoundKind::Music);
+  EXPECT_EQ(fake->pending[0].kind, kit::SoundKind::Effect);
+
+  frame();
+  EXPECT_EQ(scene->completed, 40);
+  EXPECT_EQ(startedSeen, std::vector<int>(40, 40));
+  EXPECT_EQ(fakeOf(SoundMeister::SHOOT)->name, "shoot");
+  EXPECT_EQ(fakeOf(SoundMeister::POWER_UP)->name, "powerup");
+  EXPECT_EQ(fakeOf(SoundMeister::LIFE_UP)->name, "lifeup");
+  EXPECT_EQ(fakeOf(SoundMeister::BOSS_HIT)->name, "bosshit");
+  EXPECT_EQ(fakeOf(SoundMeister::MISSILE_LAUNCH)->name, "missile_launch");
+  EXPECT_EQ(SoundMeister::SPLAT_SOUNDS.size(), 5u);
+  EXPECT_EQ(SoundMeister::SPLAT_SOUNDS_LOW.size(), 4u);
+  EXPECT_EQ(SoundMeister::BGM.size(), 14u);
+  EXPECT_TRUE(SoundMeister::failedFiles.empty());
+}
+
+TEST_F(SoundMeisterTest, CompletionsWaitForTheMainThreadsNextFrame) {
+  SoundMeister::init(*scene);
+  fake->complete(0);
+  EXPECT_EQ(scene->completed, 0);
+  EXPECT_EQ(SoundMeister::SHOOT, nullptr);
+  frame();
+  EXPECT_EQ(scene->completed, 1);
+  EXPECT_NE(SoundMeister::SHOOT, nullptr);
+}
+
+TEST_F(SoundMeisterTest, SplatListsHoldTheirSoundsInCompletionOrder) {
+  SoundMeister::init(*scene);
+  for (const char* f : {"splat4", "splat2", "splat5", "splat1", "splat3", "splat9", "splat6",
+                        "splat8", "splat7"})
+    fake->complete(fake->indexOf(std::string("sounds/") + f + ".ogg"));
+  frame();
+  std::vector<std::string> high, low;
+  for (auto& s : SoundMeister::SPLAT_SOUNDS) high.push_back(fakeOf(s)->name);
+  for (auto& s : SoundMeister::SPLAT_SOUNDS_LOW) low.push_back(fakeOf(s)->name);
+  EXPECT_EQ(high, (std::vector<std::string>{"splat4", "splat2", "splat5", "splat1", "splat3"}));
+  EXPECT_EQ(low, (std::vector<std::string>{"splat9", "splat6", "splat8", "splat7"}));
+}
+
+TEST_F(SoundMeisterTest, AFailedLoadCountsAsDoneWithOneRedLineAndPlaysNothing) {
+  ZovadaFonts::init();
+  auto log = std::make_shared<OakLog>();
+  SoundMeister::init(*scene);
+  for (size_t i = 0; i < fake->pending.size(); ++i) {
+    const auto& p = fake->pending[i].path;
+    if (p == "sounds/hit.ogg") fake->complete(i, "file missing");
+    else if (p == "music/boss1.ogg") fake->complete(i, "damaged audio data");
+    else fake->complete(i);
+  }
+  frame();
+  EXPECT_EQ(scene->completed, 40);  // the loading screen moves on
+  EXPECT_EQ(SoundMeister::failedFiles,
+            (std::vector<std::string>{"sounds/hit.ogg", "music/boss1.ogg"}));
+  ASSERT_EQ(log->logs.size(), 2u);
+  EXPECT_NE(log->logs[0].text.find("sounds/hit.ogg"), std::string::npos);
+  EXPECT_NE(log->logs[1].text.find("music/boss1.ogg"), std::string::npos);
+  EXPECT_EQ(log->logs[0].font, ZovadaFonts::debug_red);
+
+  events.clear();
+  SoundMeister::playSound(SoundMeister::HIT, 0.5);
+  SoundMeister::playBGM("stage1", true);
+  SoundMeister::playBGM("boss1", true);  // not loaded: the stage music goes on
+  EXPECT_EQ(SoundMeister::lastSong, "boss1");
+  EXPECT_EQ(events, (Events{"start stage1@0 vol 1"}));
+  EXPECT_TRUE(channel()->playing());
+}
+
+TEST_F(SoundMeisterTest, EffectVolumeIsTheSettingTimesTheFactorAndThePanIsPassedOn) {
+  loadAll();
+  struct Case {
+    int setting;
+    double factor, pan, volume;
+  };
+  const Case cases[] = {
+      {100, 1.0, 0.0, 1.0},  {50, SoundMeister::SPLAT_VOLUME, -1.0, 0.225},
+      {0, 1.0, 1.0, 0.0},    {80, 0.5, 0.25, 0.4},
+      {150, 1.0, 0.0, 1.0},  {-20, 1.0, 0.0, 0.0},  // out-of-range settings are clamped
+  };
+  auto* shoot = fakeOf(SoundMeister::SHOOT);
+  for (const auto& c : cases) {
+    Settings::soundVolume = c.setting;
+    SoundMeister::playSound(SoundMeister::SHOOT, c.pan, c.factor);
+    ASSERT_FALSE(shoot->plays.empty());
+    EXPECT_NEAR(shoot->plays.back().volume, c.volume, 1e-12) << c.setting << " x " << c.factor;
+    EXPECT_EQ(shoot->plays.back().pan, c.pan);
+  }
+  EXPECT_EQ(shoot->plays.size(), std::size(cases));
+}
+
+TEST_F(SoundMeisterTest, RandomSoundPicksByTheSharedRandomSource) {
+  loadAll();
+  static double r = 0;
+  HelperElf::setRandomSource([] { return r; });
+  r = 0.99;
+  SoundMeister::playRandomSound(SoundMeister::SPLAT_SOUNDS, 0, SoundMeister::SPLAT_VOLUME);
+  r = 0.0;
+  SoundMeister::playRandomSound(SoundMeister::SPLAT_SOUNDS_LOW, 0);
+  EXPECT_EQ(events, (Events{"play " + fakeOf(SoundMeister::SPLAT_SOUNDS[4])->name,
+                            "play " + fakeOf(SoundMeister::SPLAT_SOUNDS_LOW[0])->name}));
+  events.clear();
+  SoundMeister::playRandomSound({}, 0);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SoundMeisterTest, MultiSoundPlaysItsPicksDelaySecondsApart) {
+  loadAll();
+  SoundMeister::playMultiSound({SoundMeister::HIT}, 0, 0.1, 0);
+  step(0.5);
+  EXPECT_TRUE(events.empty());
+  SoundMeister::playMultiSound({SoundMeister::HIT}, 0, 0.1, 3);
+  step(0.0);
+  EXPECT_EQ(events.size(), 1u);
+  step(0.1);
+  EXPECT_EQ(events.size(), 2u);
+  step(0.1);
+  EXPECT_EQ(events.size(), 3u);
+  step(1.0);
+  EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(SoundMeisterTest, BgmRestartsFromTheTopAndLoopsOnlyWhenAsked) {
+  loadAll();
+  Settings::musicVolume = 60;
+  SoundMeister::playBGM("stage1", false);
+  channel()->pos = 20;
+  SoundMeister::playBGM("stage1", false);  // the same name starts again from the beginning
+  EXPECT_EQ(events, (Events{"start stage1@0 vol 0.6", "stop stage1", "start stage1@0 vol 0.6"}));
+  events.clear();
+  channel()->finish();
+  frame();
+  EXPECT_TRUE(events.empty());  // played once: silent now
+  EXPECT_EQ(SoundMeister::lastSong, "stage1");
+
+  SoundMeister::playBGM("boss1", true);
+  for (int i = 0; i < 3; ++i) {
+    channel()->finish();
+    frame();
+  }
+  EXPECT_EQ(events, (Events{"start boss1@0 vol 0.6", "start boss1@0 vol 0.6",
+                            "start boss1@0 vol 0.6", "start boss1@0 vol 0.6"}));
+  EXPECT_TRUE(channel()->playing());
+}
+
+TEST_F(SoundMeisterTest, ZeroMusicVolumeStillLoops) {
+  loadAll();
+  Settings::musicVolume = 0;
+  SoundMeister::playBGM("boss2", true);
+  channel()->finish();
+  frame();
+  EXPECT_EQ(events, (Events{"start boss2@0 vol 0", "start boss2@0 vol 0"}));
+}
+
+TEST_F(SoundMeisterTest, PauseRemembersThePlaceAndResumeGoesOnWithTheNewVolume) {
+  loadAll();
+  Settings::musicVolume = 80;
+  SoundMeister::playBGM("boss3", true);
+  channel()->pos = 12.5;
+  // the pause overlay's order
+  SoundMeister::pauseCurrent();
+  SoundMeister::playBGM("pause", true);
+  Settings::musicVolume = 40;
+  SoundMeister::changeMusicVolume();
+  SoundMeister::stopMusic();
+  SoundMeister::resumePaused();
+  EXPECT_EQ(events, (Events{"start boss3@0 vol 0.8", "stop boss3", "start pause@0 vol 0.8",
+                            "start pause@0 vol 0.4", "stop pause", "stop pause",
+                            "start boss3@12.5 vol 0.4"}));
+  EXPECT_EQ(SoundMeister::lastSong, "pause");
+  events.clear();
+  channel()->finish();  // and it keeps looping
+  frame();
+  EXPECT_EQ(events, (Events{"start boss3@0 vol 0.4"}));
+}
+
+TEST_F(SoundMeisterTest, VolumeChangeStartsTheNewChannelBeforeStoppingTheOld) {
+  loadAll();
+  Settings::musicVolume = 100;
+  SoundMeister::playBGM("stage2", true);
+  auto first = SoundMeister::currentMusicChannel;
+  channel()->pos = 7.25;
+  Settings::musicVolume = 30;
+  SoundMeister::changeMusicVolume();
+  EXPECT_EQ(events, (Events{"start stage2@0 vol 1", "start stage2@7.25 vol 0.3", "stop stage2"}));
+  EXPECT_NE(SoundMeister::currentMusicChannel, first);
+  EXPECT_TRUE(SoundMeister::currentLoop);
+  // the replaced channel can never restart the music
+  events.clear();
+  static_cast<FakeChannel*>(first.get())->finish();
+  frame();
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SoundMeisterTest, AFinishedOrStoppedTrackIsNeverBroughtBack) {
+  loadAll();
+  SoundMeister::playBGM("stats", false);
+  channel()->finish();
+  frame();
+  events.clear();
+  SoundMeister::changeMusicVolume();
+  SoundMeister::pauseCurrent();
+  SoundMeister::playBGM("pause", true);
+  SoundMeister::stopMusic();
+  SoundMeister::resumePaused();
+  EXPECT_EQ(events, (Events{"start pause@0 vol 1", "stop pause"}));
+
+  events.clear();
+  SoundMeister::playBGM("stage3", true);
+  SoundMeister::stopMusic();
+  SoundMeister::changeMusicVolume();
+  SoundMeister::pauseCurrent();
+  SoundMeister::resumePaused();
+  EXPECT_EQ(events, (Events{"start stage3@0 vol 1", "stop stage3"}));
+}
+
+TEST_F(SoundMeisterTest, PausingBetweenALoopsEndAndItsRestartResumesFromTheTop) {
+  loadAll();
+  SoundMeister::playBGM("boss4", true);
+  channel()->finish();  // its "soundComplete" is still on the way
+  SoundMeister::pauseCurrent();
+  SoundMeister::playBGM("pause", true);
+  frame();  // the stale completion must not start boss4 over the pause music
+  SoundMeister::stopMusic();
+  SoundMeister::resumePaused();
+  EXPECT_EQ(events, (Events{"start boss4@0 vol 1", "start pause@0 vol 1", "stop pause",
+                            "start boss4@0 vol 1"}));
+}
+
+TEST_F(SoundMeisterTest, MusicCallsWithNoMusicDoNothing) {
+  loadAll();
+  SoundMeister::stopMusic();
+  SoundMeister::pauseCurrent();
+  SoundMeister::resumePaused();
+  SoundMeister::changeMusicVolume();
+  SoundMeister::playBGM("no-such-track", true);
+  SoundMeister::playMusic(nullptr, true);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(SoundMeister::currentMusicChannel, nullptr);
+  EXPECT_EQ(SoundMeister::lastSong, "no-such-track");
+}
+
+TEST_F(SoundMeisterTest, WithoutADeviceTheGameRunsSilentWithOneLogLine) {
+  ZovadaFonts::init();
+  auto log = std::make_shared<OakLog>();
+  kit::Audio::install(std::make_unique<kit::NullAudio>("no audio device"));
+  SoundMeister::init(*scene);
+  frame();
+  EXPECT_EQ(scene->completed, 40);
+  ASSERT_EQ(log->texts().size(), 1u);
+  EXPECT_NE(log->texts()[0].find("no audio device"), std::string::npos);
+  // everything plays, silently
+  SoundMeister::playSound(SoundMeister::SHOOT, 0);
+  SoundMeister::playBGM("stage1", true);
+  SoundMeister::pauseCurrent();
+  SoundMeister::resumePaused();
+  SoundMeister::changeMusicVolume();
+  EXPECT_TRUE(SoundMeister::currentMusicChannel->playing());
+}
+
+TEST_F(SoundMeisterTest, CompletionsFromBeforeAResetChangeNothing) {
+  SoundMeister::init(*scene);
+  fake->complete(0);
+  SoundMeister::reset();
+  frame();
+  EXPECT_EQ(SoundMeister::SHOOT, nullptr);
+  EXPECT_EQ(scene->completed, 0);
+}
+
+}  // namespace
