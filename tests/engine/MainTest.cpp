@@ -10,6 +10,7 @@
 #include "frontend/MenuScene.h"
 #include "kit/Error.h"
 #include "kit/GameInput.h"
+#include "kit/Files.h"
 #include "kit/MainThread.h"
 #include "support/Headless.h"
 
@@ -179,4 +180,34 @@ TEST_F(App, ResizeLaysOutDebugAndTransitionLayers) {
   ASSERT_EQ(Main::i->transitionLayer->graphics.shapes().size(), 1u);
   EXPECT_DOUBLE_EQ(Main::i->transitionLayer->graphics.shapes()[0].w, 1600);
   EXPECT_DOUBLE_EQ(Main::i->transitionLayer->graphics.shapes()[0].h, 900);
+}
+
+TEST(AppStartUp, ResizeDuringStartUpIsQueuedUntilTheTransitionLayerExists) {
+  // A window layer that resizes at once, so the stored resolution's request arrives in the
+  // middle of start-up, before the transition layer is made.
+  struct EagerWindow : kit::Window {
+    void requestSize(int w, int h) override {
+      if (w > 0 && h > 0) kit::Stage::get().resize(w, h);
+    }
+    void setFullscreen(bool) override {}
+    void showCursor(bool) override {}
+  };
+  auto dir = std::filesystem::temp_directory_path() / "lvx_eager_resize";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  Main::resetAll();
+  kit::Files::writeText("settings.cfg",
+                        R"({"fullscreen":false,"fpsDisplay":true,"resolution":"1280x720"})");
+  kit::Stage::get().setWindow(std::make_shared<EagerWindow>());
+  Main::main();
+  ASSERT_NE(Main::i->transitionLayer, nullptr);
+  const auto& shapes = Main::i->transitionLayer->graphics.shapes();
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_DOUBLE_EQ(shapes[0].w, 1280);
+  EXPECT_DOUBLE_EQ(shapes[0].h, 720);
+  Main::resetAll();
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
 }

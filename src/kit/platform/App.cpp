@@ -1,4 +1,213 @@
 #include "kit/platform/App.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "kit/Error.h"
+#include "kit/Stage.h"
+#include "kit/platform/GLWindow.h"
+#include "kit/platform/Gamepads.h"
+#include "kit/platform/Keymap.h"
+#include "kit/platform/Renderer.h"
+
+#if __has_include("kit/platform/audio/OpenALAudio.h")
+#include "kit/platform/audio/OpenALAudio.h"
+#define LVX_HAVE_AUDIO 1
+#endif
+
 namespace kit {
-int runApplication(const AppConfig&, const std::function<void()>& onReady) { onReady(); return 0; }
+namespace {
+
+// The stage's requests, carried out on the SDL window.
+class SdlWindow : public Window {
+ public:
+  explicit SdlWindow(SDL_Window* w) : w_(w) {}
+  void requestSize(int width, int height) override {
+    if (width < 1 || height < 1) return;
+    SDL_SetWindowSize(w_, width, height);
+  }
+  void setFullscreen(bool on) override {
+    SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+ private:
+  SDL_Window* w_;
+};
+
+SDL_Window* g_window = nullptr;
+
+void shutdownAudio() {
+#ifdef LVX_HAVE_AUDIO
+  closeAudioDevice();
+#endif
 }
+
+// An error that escaped everything: a message box titled "Error", then exit with -1.
+void showFatal(const std::string& message) {
+  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message.c_str(), g_window) != 0)
+    std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
+  shutdownAudio();
+  std::exit(-1);
+}
+
+void syncStageSize(GLWindow& win) {
+  int w = 0, h = 0;
+  win.windowSize(w, h);
+  Stage::get().resize(w, h);
+}
+
+void syncDisplayState() {
+  Uint32 flags = SDL_GetWindowFlags(g_window);
+  Stage::get().setDisplayState((flags & SDL_WINDOW_FULLSCREEN) ? DisplayState::FULL_SCREEN_INTERACTIVE
+                                                                : DisplayState::NORMAL);
+}
+
+// Returns false when the window was closed.
+bool pumpEvents(GLWindow& win) {
+  Stage& stage = Stage::get();
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    if (Gamepads::handleEvent(e)) continue;
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        int code = keyCodeFromSdl(e.key.keysym.sym);
+        if (code < 0) break;  // a key with no code is dropped
+        if (e.type == SDL_KEYDOWN) stage.keyDown(code);  // auto-repeat included
+        else stage.keyUp(code);
+        break;
+      }
+      case SDL_MOUSEMOTION: stage.mouseMove(e.motion.x, e.motion.y); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int b = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
+        stage.mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+        break;
+      }
+      case SDL_MOUSEWHEEL: stage.mouseWheel(e.wheel.y); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED) {
+          syncDisplayState();
+          syncStageSize(win);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          stage.focusLost();
+        }
+        break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+double now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void waitUntil(double t) {
+  for (;;) {
+    double left = t - now();
+    if (left <= 0) return;
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+  }
+}
+
+}  // namespace
+
+int runApplication(const AppConfig& config, const std::function<void()>& onReady) {
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "Error: cannot start SDL: %s\n", SDL_GetError());
+    return -1;
+  }
+  std::string error;
+  auto win = GLWindow::create(config.title, config.width, config.height, config.resizable,
+                              config.visible, config.vsync, &error);
+  if (!win) {
+    std::fprintf(stderr, "Error: cannot open the window: %s\n", error.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", error.c_str(), nullptr);
+    SDL_Quit();
+    return -1;
+  }
+  g_window = win->sdl();
+  auto rendererPtr = std::make_unique<Renderer>();
+  Renderer& renderer = *rendererPtr;
+  if (!renderer.init(&error)) {
+    std::fprintf(stderr, "Error: cannot start the renderer: %s\n", error.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", error.c_str(), g_window);
+    rendererPtr.reset();
+    win.reset();
+    SDL_Quit();
+    return -1;
+  }
+  setFatalHandler(showFatal);
+#ifdef LVX_HAVE_AUDIO
+  if (config.openAudio) openAudioDevice();
+#endif
+
+  Stage& stage = Stage::get();
+  stage.setWindow(std::make_shared<SdlWindow>(g_window));
+  {
+    int w = 0, h = 0;
+    win->windowSize(w, h);
+    stage.stageWidth = w, stage.stageHeight = h;
+  }
+  guard(onReady);
+  // One "resize" at the end of start-up, so the application lays itself out before play.
+  stage.resize(stage.stageWidth, stage.stageHeight, true);
+
+  // Exactly one update per rendered frame, at 60 per second also on faster displays: with vsync
+  // we wake half a refresh before each 1/60 s deadline and let the swap wait for the next blank.
+  const bool vsync = config.vsync && SDL_GL_GetSwapInterval() != 0;
+  SDL_DisplayMode mode{};
+  int refresh = 60;
+  if (SDL_GetWindowDisplayMode(g_window, &mode) == 0 && mode.refresh_rate > 0)
+    refresh = mode.refresh_rate;
+  const double period = 1.0 / (config.fps > 0 ? config.fps : 60);
+  const double margin = vsync ? 0.5 / refresh : 0.0;
+  double deadline = now() + period;
+
+  int frame = 0;
+  bool open = true;
+  while (open && !stage.exitRequested()) {
+    open = pumpEvents(*win);
+    if (!open) break;
+    if (config.beforeFrame) guard([&] { config.beforeFrame(frame); });
+    stage.frame();
+    int dw = 0, dh = 0;
+    win->drawableSize(dw, dh);
+    renderer.draw(stage, dw, dh, config.background);
+    if (config.afterDraw) guard([&] { config.afterDraw(frame, renderer, dw, dh); });
+    win->swap();
+    ++frame;
+    if (config.maxFrames >= 0 && frame >= config.maxFrames) break;
+    if (config.paced) {
+      waitUntil(deadline - margin);
+      deadline += period;
+      // Fell far behind (a stall): start the rhythm afresh rather than racing to catch up.
+      if (now() > deadline + period) deadline = now() + period;
+    }
+  }
+
+  // Orderly shutdown: audio and its worker first, then input and the window.
+  int code = stage.exitRequested() ? stage.exitCode() : 0;
+  shutdownAudio();
+  Gamepads::closeAll();
+  setFatalHandler(nullptr);
+  g_window = nullptr;
+  rendererPtr.reset();  // GL objects go while their context still exists
+  win.reset();
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace kit

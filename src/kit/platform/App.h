@@ -6,17 +6,30 @@
 
 namespace kit {
 
+class Renderer;
+
 struct AppConfig {
   std::string title = "Lumavex";
+  std::string version = "1.0.0";
   int width = 940, height = 720;
   int fps = 60;
   bool resizable = true, vsync = true;
   unsigned background = 0x070707;
+
+  // ---- for the scripted-run harness ----
+  bool visible = true;     // false: hidden window (offscreen runs)
+  bool paced = true;       // false: no waiting between frames
+  bool openAudio = true;
+  int maxFrames = -1;      // stop after this many frames (< 0: run until quit)
+  // Before each frame's update, after the real events: scripted input goes in here.
+  std::function<void(int frame)> beforeFrame;
+  // After drawing, before the swap: the harness reads pixels here.
+  std::function<void(int frame, Renderer& renderer, int drawableW, int drawableH)> afterDraw;
 };
 
 // Opens the window, calls onReady once (the application puts its root on the stage), dispatches
 // one "resize", then runs the frame loop until an exit is requested or the window is closed.
-// Returns the exit code after an orderly shutdown.
+// Returns the exit code after an orderly shutdown (audio and threads stopped).
 int runApplication(const AppConfig& config, const std::function<void()>& onReady);
 
 }  // namespace kit

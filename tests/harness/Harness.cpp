@@ -1,0 +1,91 @@
+#include "harness/Harness.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Main.h"
+#include "kit/Clock.h"
+#include "kit/Files.h"
+#include "kit/GameInput.h"
+#include "kit/Stage.h"
+#include "kit/platform/App.h"
+#include "kit/platform/Renderer.h"
+
+namespace harness {
+
+std::string screenshotDir() { return std::string(LUMAVEX_BINARY_DIR) + "/screenshots"; }
+
+Result run(const Run& r) {
+  Result out;
+  std::filesystem::create_directories(screenshotDir());
+  // A working directory of its own, as a player's folder.
+  auto dir = std::filesystem::temp_directory_path() / ("lvx_harness_" + r.name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto oldDir = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  if (r.windowed)
+    kit::Files::writeText("settings.cfg",
+                          R"({"bitmapSmoothing":true,"fullscreen":false,"fpsDisplay":true,)"
+                          R"("soundVolume":100,"musicVolume":100,"bgBrightness":100,)"
+                          R"("resolution":"Auto","hitDisplayMode":1,"moveForward":38,)"
+                          R"("moveBackward":40,"moveLeft":37,"moveRight":39,"attack":65,"focus":17,)"
+                          R"("magnet":83,"accept":65,"specialOffensive":68,"specialDefensive":70,)"
+                          R"("pause":27,"joyAttack":32,"joyFocus":2,"joyMagnet":3,"joyAccept":0,)"
+                          R"("joySpecialOffensive":0,"joySpecialDefensive":1,"joyPause":4})");
+
+  Main::resetAll();
+  int frame = 0;
+  kit::Clock::setSecondsSource([&frame] { return 1000.0 + frame / 60.0; });
+  std::shared_ptr<kit::FakeGameInputDevice> pad;
+
+  kit::AppConfig config;
+  config.visible = false;
+  config.paced = false;
+  config.openAudio = false;
+  config.maxFrames = r.frames;
+  config.beforeFrame = [&](int f) {
+    frame = f;
+    auto& stage = kit::Stage::get();
+    for (const Input& in : r.script) {
+      if (in.frame != f) continue;
+      switch (in.kind) {
+        case Input::KEY_DOWN: stage.keyDown(in.code); break;
+        case Input::KEY_UP: stage.keyUp(in.code); break;
+        case Input::MOUSE_MOVE: stage.mouseMove(in.x, in.y); break;
+        case Input::MOUSE_DOWN: stage.mouseButton(1, true, in.x, in.y); break;
+        case Input::MOUSE_UP: stage.mouseButton(1, false, in.x, in.y); break;
+        case Input::PAD_ADD:
+          pad = std::make_shared<kit::FakeGameInputDevice>("Scripted pad");
+          kit::GameInput::deviceAdded(pad);
+          break;
+        case Input::PAD_REMOVE:
+          if (pad) kit::GameInput::deviceRemoved(pad);
+          break;
+        case Input::PAD_BUTTON:
+          if (pad) pad->values[6 + in.code] = in.x;
+          break;
+        case Input::PAD_AXIS:
+          if (pad) pad->values[in.code] = in.x;
+          break;
+      }
+    }
+  };
+  config.afterDraw = [&](int f, kit::Renderer& renderer, int w, int h) {
+    out.framesRun = f + 1;
+    if (r.onFrame) r.onFrame(f);
+    if (!r.shots.count(f)) return;
+    out.lastPixels = renderer.readPixels(w, h);
+    out.width = w, out.height = h;
+    std::string path = screenshotDir() + "/" + r.name + "_" + std::to_string(f) + ".png";
+    if (kit::writePng(path, w, h, out.lastPixels)) out.screenshots.push_back(path);
+  };
+  out.exitCode = kit::runApplication(config, [] { Main::main(); });
+  kit::Clock::setSecondsSource(nullptr);
+  Main::resetAll();
+  std::filesystem::current_path(oldDir);
+  std::filesystem::remove_all(dir);
+  return out;
+}
+
+}  // namespace harness

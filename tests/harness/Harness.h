@@ -1,0 +1,44 @@
+#pragma once
+// The scripted-run harness: runs the real application loop (SDL window, GL renderer) offscreen
+// for a number of frames, feeds scripted key, pad and mouse events at chosen frames, and writes
+// PNG screenshots of chosen frames. Tweens run on a clock that advances exactly 1/60 s a frame,
+// so every run draws the same pictures.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+struct Input {
+  enum Kind { KEY_DOWN, KEY_UP, MOUSE_MOVE, MOUSE_DOWN, MOUSE_UP, PAD_ADD, PAD_REMOVE, PAD_BUTTON,
+              PAD_AXIS };
+  int frame;
+  Kind kind;
+  int code = 0;          // key code, pad button id or axis index
+  double x = 0, y = 0;   // mouse position, or the pad value in x
+};
+
+struct Run {
+  std::string name;              // screenshots are <build>/screenshots/<name>_<frame>.png
+  int frames = 60;
+  std::vector<Input> script;
+  std::set<int> shots;
+  bool windowed = true;          // start from a settings file with full screen off
+  // Called after each frame's update (frame index): checks that read game state.
+  std::function<void(int)> onFrame;
+};
+
+struct Result {
+  int exitCode = 0;
+  int framesRun = 0;
+  std::vector<std::string> screenshots;
+  // RGBA pixels of the last screenshot taken, and its size.
+  std::vector<unsigned char> lastPixels;
+  int width = 0, height = 0;
+};
+
+Result run(const Run& r);
+std::string screenshotDir();
+
+}  // namespace harness
