@@ -1,0 +1,362 @@
+// The OpenAL back end rendered through OpenAL Soft's loopback device, so the mix can be measured
+// with no sound card: pan and volume reach the output, loads complete on the main thread, music
+// streams, ends, loops, pauses and resumes, damaged files fail cleanly, and a missing device
+// leaves the game silent.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "engine/SoundMeister.h"
+#include "frontend/IntroScene.h"
+#include "kit/Audio.h"
+#include "kit/MainThread.h"
+#include "kit/Tween.h"
+#include "kit/platform/audio/OpenALAudio.h"
+#include "settings/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kRate = 44100;
+
+struct Level {
+  double left = 0, right = 0;
+};
+
+Level rms(const std::vector<float>& buf) {
+  Level l;
+  const size_t n = buf.size() / 2;
+  for (size_t i = 0; i < n; ++i) {
+    l.left += buf[2 * i] * buf[2 * i];
+    l.right += buf[2 * i + 1] * buf[2 * i + 1];
+  }
+  l.left = std::sqrt(l.left / std::max<size_t>(n, 1));
+  l.right = std::sqrt(l.right / std::max<size_t>(n, 1));
+  return l;
+}
+
+std::vector<float> render(double seconds) {
+  std::vector<float> buf(2 * static_cast<size_t>(seconds * kRate));
+  kit::renderLoopback(buf.data(), static_cast<int>(buf.size() / 2));
+  return buf;
+}
+
+struct Loaded {
+  std::shared_ptr<kit::Sound> sound;
+  std::string error;
+  bool done = false;
+  std::thread::id thread;
+};
+
+// Loads one file and waits for its completion the way the game does: the loader thread finishes,
+// then the main thread drains its queue.
+Loaded load(const std::string& path, kit::SoundKind kind) {
+  auto out = std::make_shared<Loaded>();
+  kit::Audio::load(path, kind, [out](std::shared_ptr<kit::Sound> s, const std::string& e) {
+    out->sound = std::move(s);
+    out->error = e;
+    out->done = true;
+    out->thread = std::this_thread::get_id();
+  });
+  kit::waitForAudioLoads();
+  kit::MainThread::drain();
+  return *out;
+}
+
+class LoopbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldDir_ = fs::current_path();
+    fs::current_path(LUMAVEX_SOURCE_DIR);  // sounds/ and music/ live at the top of the tree
+    kit::MainThread::reset();
+    SoundMeister::reset();
+    Settings::resetDefaults();
+    ASSERT_TRUE(kit::openLoopbackAudio(kRate));
+  }
+  void TearDown() override {
+    SoundMeister::reset();
+    kit::closeAudioDevice();
+    kit::MainThread::reset();
+    kit::Tweens::reset();
+    fs::current_path(oldDir_);
+  }
+  fs::path oldDir_;
+};
+
+TEST_F(LoopbackTest, CompletionsArriveOnTheMainThreadWhenItDrainsItsQueue) {
+  bool done = false;
+  std::thread::id where;
+  kit::Audio::load("sounds/collect.ogg", kit::SoundKind::Effect,
+                   [&](std::shared_ptr<kit::Sound> s, const std::string&) {
+                     done = s != nullptr;
+                     where = std::this_thread::get_id();
+                   });
+  kit::waitForAudioLoads();
+  EXPECT_FALSE(done);  // decoded, but only the main thread's drain hands it over
+  kit::MainThread::drain();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(where, std::this_thread::get_id());
+}
+
+TEST_F(LoopbackTest, EffectPanAndVolumeReachTheOutput) {
+  auto boom = load("sounds/explosion_bass.ogg", kit::SoundKind::Effect).sound;
+  ASSERT_NE(boom, nullptr);
+  auto measure = [&](double volume, double pan) {
+    boom->play({volume, pan});
+    const Level l = rms(render(0.5));
+    render(boom->length());  // let it ring out before the next one
+    return l;
+  };
+  const Level centre = measure(1.0, 0.0);
+  const Level left = measure(1.0, -1.0);
+  const Level right = measure(1.0, 1.0);
+  const Level halfRight = measure(1.0, 0.5);
+  const Level quiet = measure(0.5, 0.0);
+  const Level silent = measure(0.0, 0.0);
+  const Level clamped = measure(1.0, 7.0);
+
+  ASSERT_GT(centre.left, 0.01);
+  EXPECT_NEAR(centre.left, centre.right, centre.left * 0.01);
+  EXPECT_LT(left.right, left.left * 0.01);  // hard left: nothing on the right
+  EXPECT_LT(right.left, right.right * 0.01);
+  EXPECT_GT(halfRight.right, halfRight.left * 2);
+  EXPECT_GT(halfRight.left, right.left);
+  EXPECT_NEAR(quiet.left / centre.left, 0.5, 0.01);
+  EXPECT_LT(silent.left + silent.right, 1e-6);
+  EXPECT_NEAR(clamped.right, right.right, right.right * 0.01);  // pan beyond 1 is hard right
+}
+
+TEST_F(LoopbackTest, AFullVoicePoolCutsTheOldestEffectAndNeverFails) {
+  auto boom = load("sounds/explosion_bass.ogg", kit::SoundKind::Effect).sound;
+  ASSERT_NE(boom, nullptr);
+  const auto before = kit::audioStats();
+  for (int i = 0; i < before.voices + 8; ++i) boom->play({0.1, 0.0});
+  const auto after = kit::audioStats();
+  EXPECT_EQ(after.busyVoices, before.voices);
+  EXPECT_EQ(after.steals - before.steals, 8);
+  render(1.5);
+  EXPECT_EQ(kit::audioStats().busyVoices, 0);
+}
+
+TEST_F(LoopbackTest, MusicStreamsReportsItsPositionAndCompletesOnceAtTheEnd) {
+  auto loss = load("music/loss.ogg", kit::SoundKind::Music).sound;
+  ASSERT_NE(loss, nullptr);
+  EXPECT_GT(loss->length(), 10.0);
+  auto ch = loss->playChannel(loss->length() - 2.0, {1.0, 0.0});
+  ASSERT_NE(ch, nullptr);
+  int completions = 0;
+  ch->onSoundComplete = [&] { ++completions; };
+  render(1.0);
+  EXPECT_NEAR(ch->position(), loss->length() - 1.0, 0.05);
+  EXPECT_TRUE(ch->playing());
+  EXPECT_EQ(kit::audioStats().streams, 1);
+  render(1.5);
+  EXPECT_FALSE(ch->playing());
+  EXPECT_TRUE(ch->ended());
+  EXPECT_EQ(ch->position(), 0.0);
+  EXPECT_EQ(completions, 0);  // not before the main thread's drain
+  kit::MainThread::drain();
+  kit::MainThread::drain();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(kit::audioStats().streams, 0);
+  EXPECT_LT(rms(render(0.3)).left, 1e-6);
+}
+
+TEST_F(LoopbackTest, AStoppedChannelIsSilentAndNeverCompletes) {
+  auto stats = load("music/stats.ogg", kit::SoundKind::Music).sound;
+  ASSERT_NE(stats, nullptr);
+  auto ch = stats->playChannel(0.0, {1.0, 0.0});
+  int completions = 0;
+  ch->onSoundComplete = [&] { ++completions; };
+  EXPECT_GT(rms(render(0.5)).left, 0.01);
+  ch->stop();
+  EXPECT_FALSE(ch->playing());
+  EXPECT_EQ(ch->position(), 0.0);
+  EXPECT_LT(rms(render(0.2)).left, 1e-6);
+  kit::MainThread::drain();
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(LoopbackTest, BadFilesFailWithAReasonAndNeverHang) {
+  const fs::path dir = fs::temp_directory_path() / ("lvx_audio_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  };
+  std::ifstream real("music/stats.ogg", std::ios::binary);
+  const std::string ogg((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+  ASSERT_GT(ogg.size(), 4000u);
+
+  struct Case {
+    std::string path;
+    kit::SoundKind kind;
+  };
+  const Case bad[] = {
+      {(dir / "missing.ogg").string(), kit::SoundKind::Effect},
+      {write("empty.ogg", ""), kit::SoundKind::Effect},
+      {write("text.ogg", "this is not an ogg file at all"), kit::SoundKind::Music},
+      {write("noise.ogg", std::string(5000, '\x5a')), kit::SoundKind::Effect},
+      {write("headless.ogg", ogg.substr(0, 40)), kit::SoundKind::Music},
+      {dir.string(), kit::SoundKind::Effect},  // a folder
+  };
+  for (const auto& c : bad) {
+    const Loaded r = load(c.path, c.kind);
+    EXPECT_TRUE(r.done) << c.path;
+    EXPECT_EQ(r.sound, nullptr) << c.path;
+    EXPECT_FALSE(r.error.empty()) << c.path;
+  }
+  EXPECT_EQ(load((dir / "missing.ogg").string(), kit::SoundKind::Music).error, "file missing");
+
+  // Cut off mid-stream: either refused or played up to the cut, then it ends like any track.
+  const Loaded cut = load(write("cut.ogg", ogg.substr(0, ogg.size() / 2)), kit::SoundKind::Music);
+  ASSERT_TRUE(cut.done);
+  if (cut.sound) {
+    auto ch = cut.sound->playChannel(0.0, {1.0, 0.0});
+    ASSERT_NE(ch, nullptr);
+    render(cut.sound->length() + 3.0);
+    EXPECT_FALSE(ch->playing());
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(LoopbackTest, SoundsOutliveTheDeviceAndThenPlayNothing) {
+  auto hit = load("sounds/hit.ogg", kit::SoundKind::Effect).sound;
+  auto pause = load("music/pause.ogg", kit::SoundKind::Music).sound;
+  ASSERT_NE(hit, nullptr);
+  ASSERT_NE(pause, nullptr);
+  auto ch = pause->playChannel(3.0, {1.0, 0.0});
+  kit::closeAudioDevice();
+  EXPECT_TRUE(kit::Audio::silent());
+  hit->play({1.0, 0.0});
+  EXPECT_EQ(pause->playChannel(0.0, {1.0, 0.0}), nullptr);
+  EXPECT_FALSE(ch->playing());
+  ch->stop();
+}
+
+// The whole service on the real back end: the 40 files of the game load, music loops at its end,
+// and pausing and resuming continue where the track was.
+class SoundMeisterLoopbackTest : public LoopbackTest {
+ protected:
+  void loadAll() {
+    scene = std::make_shared<IntroScene>();
+    SoundMeister::init(*scene);
+    ASSERT_EQ(scene->started, 40);
+    kit::waitForAudioLoads();
+    EXPECT_EQ(scene->completed, 0);
+    kit::MainThread::drain();
+    ASSERT_EQ(scene->completed, 40);
+    ASSERT_TRUE(SoundMeister::failedFiles.empty());
+  }
+  // Renders in frame-sized steps, draining the main-thread queue between them as the stage does.
+  std::vector<float> play(double seconds) {
+    std::vector<float> all;
+    const int frames = static_cast<int>(seconds * 60);
+    for (int i = 0; i < frames; ++i) {
+      auto b = render(1.0 / 60);
+      all.insert(all.end(), b.begin(), b.end());
+      kit::MainThread::drain();
+    }
+    return all;
+  }
+  std::shared_ptr<IntroScene> scene;
+};
+
+TEST_F(SoundMeisterLoopbackTest, EveryFileLoadsAndEveryEffectSounds) {
+  loadAll();
+  for (auto& [slot, file] : SoundMeister::effectFiles()) {
+    (void)slot;
+    Loaded r = load("sounds/" + file + ".ogg", kit::SoundKind::Effect);
+    ASSERT_NE(r.sound, nullptr) << file;
+    EXPECT_GT(r.sound->length(), 0.02) << file;
+    EXPECT_LT(r.sound->length(), 2.0) << file;
+    r.sound->play({1.0, 0.0});
+    EXPECT_GT(rms(render(r.sound->length())).left, 0.005) << file;
+  }
+  for (auto& name : SoundMeister::musicTracks()) {
+    auto& s = SoundMeister::BGM[name];
+    ASSERT_NE(s, nullptr) << name;
+    if (name.rfind("stage", 0) == 0 || name.rfind("boss", 0) == 0) {
+      EXPECT_GE(s->length(), 60.0) << name;
+    }
+  }
+}
+
+TEST_F(SoundMeisterLoopbackTest, ALoopingTrackStartsAgainAfterItsEnd) {
+  loadAll();
+  Settings::musicVolume = 100;
+  SoundMeister::playBGM("boss1", true);
+  auto boss = SoundMeister::BGM["boss1"];
+  // jump near the end through a pause and resume
+  SoundMeister::pauseCurrent();
+  SoundMeister::pausedPosition = boss->length() - 0.5;
+  SoundMeister::resumePaused();
+  auto first = SoundMeister::currentMusicChannel;
+  const auto out = play(1.0);
+  EXPECT_NE(SoundMeister::currentMusicChannel, first);
+  ASSERT_NE(SoundMeister::currentMusicChannel, nullptr);
+  EXPECT_TRUE(SoundMeister::currentMusicChannel->playing());
+  EXPECT_NEAR(SoundMeister::currentMusicChannel->position(), 0.5, 0.1);
+  EXPECT_GT(rms(std::vector<float>(out.end() - 2 * kRate / 5, out.end())).left, 0.01);
+}
+
+TEST_F(SoundMeisterLoopbackTest, PauseSilencesAndResumeContinuesFromThePausedPlace) {
+  loadAll();
+  SoundMeister::playBGM("stage1", true);
+  play(1.0);
+  SoundMeister::pauseCurrent();
+  EXPECT_NEAR(SoundMeister::pausedPosition, 1.0, 0.05);
+  EXPECT_LT(rms(play(0.3)).left, 1e-6);
+  Settings::musicVolume = 50;
+  SoundMeister::resumePaused();
+  EXPECT_NEAR(SoundMeister::currentMusicChannel->position(), 1.0, 0.05);
+  EXPECT_GT(rms(play(0.5)).left, 0.01);
+  EXPECT_NEAR(SoundMeister::currentMusicChannel->position(), 1.5, 0.05);
+  EXPECT_EQ(kit::audioStats().streams, 1);  // one track at a time
+}
+
+TEST_F(SoundMeisterLoopbackTest, AVolumeChangeCarriesOnWithoutAGap) {
+  loadAll();
+  SoundMeister::playBGM("stage3", true);
+  play(2.0);
+  Settings::musicVolume = 20;
+  const double before = SoundMeister::currentMusicChannel->position();
+  SoundMeister::changeMusicVolume();
+  EXPECT_NEAR(SoundMeister::currentMusicChannel->position(), before, 0.05);
+  EXPECT_EQ(kit::audioStats().streams, 1);
+  EXPECT_GT(rms(play(0.5)).left, 0.001);
+}
+
+TEST(AudioDevice, NoDeviceLeavesTheGameSilentWithAReason) {
+  EXPECT_FALSE(kit::openAudioDevice("no such device, surely"));
+  EXPECT_FALSE(kit::audioDeviceOpen());
+  EXPECT_TRUE(kit::Audio::silent());
+  EXPECT_EQ(kit::Audio::silentReason(), "no audio device");
+  kit::closeAudioDevice();  // harmless
+  kit::Audio::install(nullptr);
+}
+
+TEST(AudioDevice, OpeningAndClosingTheDefaultDeviceNeverHangs) {
+  // Whatever this machine has (a card, OpenAL's null output, or nothing), both calls return.
+  const bool opened = kit::openAudioDevice();
+  EXPECT_EQ(opened, kit::audioDeviceOpen());
+  EXPECT_EQ(opened, !kit::Audio::silent());
+  if (opened) {
+    kit::Audio::load(std::string(LUMAVEX_SOURCE_DIR) + "/sounds/hit.ogg", kit::SoundKind::Effect,
+                     [](std::shared_ptr<kit::Sound> s, const std::string&) {
+                       if (s) s->play({0.0, 0.0});
+                     });
+  }
+  kit::closeAudioDevice();
+  EXPECT_FALSE(kit::audioDeviceOpen());
+  kit::MainThread::drain();  // a completion that arrives after the close is harmless
+  kit::Audio::install(nullptr);
+  kit::MainThread::reset();
+}
+
+}  // namespace

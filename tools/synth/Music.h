@@ -1,0 +1,73 @@
+#pragma once
+// The music engine: a song is a key, a mode, a tempo, chord progressions and a list of sections;
+// melodies are composed from seeded motifs (question and answer phrases over the chords), and
+// bass, pads, arpeggios, a harmony voice and drums follow the section's energy. Looping songs are
+// rendered on a circle, so every tail and echo at the end runs on into the start.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Dsp.h"
+
+namespace synth {
+
+enum class Mode { Major, Minor, Dorian, Phrygian, HarmonicMinor, Lydian, Mixolydian };
+
+struct Instrument {
+  Wave wave = Wave::Saw;
+  int unison = 1;
+  double detuneCents = 0;
+  double spread = 0.5;       // stereo width of the unison voices
+  bool sub = false;          // a sine an octave below
+  Adsr amp;
+  double cutoff = 2000, cutoffEnv = 0, filterDecay = 0.2, q = 0.7;
+  double keyTrack = 0.5;     // cutoff follows pitch by this power
+  double vibrato = 0, vibratoRate = 5.5;  // semitones
+  double gain = 0.3, pan = 0, drive = 0;
+  double fmRatio = 0, fmIndex = 0, fmDecay = 0.3;  // fmRatio > 0: two-operator FM instead
+  double delaySend = 0, reverbSend = 0.1;
+};
+
+enum class BassStyle { Pulse8, Octave8, Drive16, Syncop, Whole, Walk, Gallop };
+enum class DrumStyle { Four, Break, Shuffle, Halftime, Industrial, Blast, Light };
+enum class ArpStyle { None, Up16, UpDown8, Broken16 };
+
+struct Section {
+  int bars = 8;
+  int prog = 0;        // which progression
+  int energy = 2;      // 0 calm .. 3 peak: drums, bass and melody density follow it
+  int theme = -1;      // melody theme (-1: no melody)
+  bool harmony = false;  // a second voice a third under the melody
+  ArpStyle arp = ArpStyle::None;
+  bool pad = true;
+  bool fill = true;    // a drum fill in the last bar
+  int leadOctave = 0;  // melody an octave up (1) or down (-1)
+};
+
+struct Song {
+  std::string name;
+  int root = 52;  // tonic in the bass octave (midi)
+  Mode mode = Mode::Minor;
+  double bpm = 120;
+  uint64_t seed = 1;
+  bool loop = true;
+  double swing = 0;  // 0..0.5 of a sixteenth on the off-beat eighths
+  std::vector<std::vector<int>> progs;  // chord roots as scale degrees, one per bar
+  std::vector<Section> sections;
+  Instrument lead, harm, pad, bass, arp;
+  BassStyle bassStyle = BassStyle::Pulse8;
+  DrumStyle drumStyle = DrumStyle::Four;
+  double drumGain = 1.0;
+  bool metal = false;       // clanking percussion on the off-beats
+  double reverb = 0.5, delayFeedback = 0.35;
+  double tail = 3.0;        // seconds of ring-out after the last bar (songs that end)
+};
+
+// Stereo interleaved at kRate. A looping song is exactly its bars long.
+std::vector<float> renderSong(const Song& s);
+double songSeconds(const Song& s);
+
+// The 14 tracks of the game, by file name.
+std::vector<Song> allSongs();
+
+}  // namespace synth
