@@ -1,42 +1,70 @@
 #include "engine/OakLog.h"
 
+#include "kit/Stage.h"
+#include "ui/ZovadaTextField.h"
+
 OakLog* OakLog::instance = nullptr;
 
 OakLog::OakLog() {
   instance = this;
   mouseEnabled = false;
   mouseChildren = false;
+  kit::Stage& stage = kit::Stage::get();
+  stage_ = stage.weak_from_this();
+  frameListener_ = stage.addEventListener("exitFrame", [this](kit::Event&) { onEnter(); });
 }
 
 OakLog::~OakLog() {
   if (instance == this) instance = nullptr;
+  // A test may have replaced the stage since; only the one we listened on is told.
+  if (auto s = stage_.lock())
+    if (auto* stage = dynamic_cast<kit::DisplayObject*>(s.get()))
+      stage->removeEventListener("exitFrame", frameListener_);
 }
 
 void OakLog::log(const std::string& text, int delay, const std::string& id, ZovadaFont* font,
                  bool show) {
   if (!show || !instance) return;
+  OakLog& self = *instance;
   if (!id.empty()) {
-    for (auto& m : instance->logs) {
-      if (m.id == id) {
-        m.text = text;
-        if (font) m.font = font;
-        m.delay = delay;
+    for (auto& line : self.logs) {
+      if (line.id == id) {
+        line.setText(text, font);
+        line.delay = delay;
         return;
       }
     }
   }
-  instance->logs.push_back({delay, id, text, font});
+  LogMessage line(text, delay, id, font);
+  line.field->mouseEnabled = false;
+  line.field->mouseChildren = false;
+  self.addChild(line.field);
+  self.logs.push_back(std::move(line));
+  self.place();
 }
 
 void OakLog::onEnter() {
   for (size_t i = logs.size(); i-- > 0;) {
-    if (logs[i].delay == -1) continue;
-    if (--logs[i].delay == 0) logs.erase(logs.begin() + static_cast<long>(i));
+    LogMessage& line = logs[i];
+    if (line.delay == -1) continue;
+    if (--line.delay == 0) {
+      removeChild(line.field.get());
+      line.field.reset();
+      logs.erase(logs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
+  place();
+}
+
+// The oldest line sits in the band just above the bottom edge, the newer ones above it.
+void OakLog::place() {
+  for (size_t i = 0; i < logs.size(); ++i)
+    if (logs[i].field) logs[i].field->y = -double(LogMessage::lineHeight) * double(i + 1);
 }
 
 std::vector<std::string> OakLog::texts() const {
   std::vector<std::string> out;
-  for (auto& m : logs) out.push_back(m.text);
+  out.reserve(logs.size());
+  for (const auto& line : logs) out.push_back(line.text);
   return out;
 }

@@ -1,33 +1,39 @@
 #pragma once
-// The on-screen log: a stack of text lines rising from the bottom left of the debug layer.
-// A call without the show flag leaves no trace.
+// The on-screen log: a stack of text lines rising from the bottom left of the debug layer, one
+// line every 25 px, each living a number of frames. It is the game's only channel for notices;
+// a call without the show flag leaves no trace.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/LogMessage.h"
 #include "kit/Display.h"
 
 class ZovadaFont;
 
-struct LogMessage {
-  static constexpr int debugWidth = 1000;
-  static constexpr int lineHeight = 25;
-  int delay = 300;
-  std::string id;
-  std::string text;
-  ZovadaFont* font = nullptr;
-};
-
 class OakLog : public kit::Sprite {
  public:
+  // Becomes the instance; ages its lines once a frame, after the game's update.
   OakLog();
   ~OakLog() override;
+
+  // The overlay made last.
   static OakLog* instance;
+  // Live lines, oldest first.
   std::vector<LogMessage> logs;
 
+  // Unless show is set, returns at once. Otherwise adds a line living delay frames (-1 or 0:
+  // for good) in font (null: the white debug font); a non-empty id rewrites the live line with
+  // that id in place. With no overlay yet the line is dropped.
   static void log(const std::string& text, int delay = 300, const std::string& id = "",
                   ZovadaFont* font = nullptr, bool show = false);
+  // One frame: counts the lines down, drops the expired ones and restacks the rest.
   void onEnter();
-  // Texts of the live lines, oldest first (for tests and the harness).
+  // Texts of the live lines, oldest first.
   std::vector<std::string> texts() const;
+
+ private:
+  void place();
+  std::weak_ptr<kit::Tweenable> stage_;
+  int frameListener_ = 0;
 };

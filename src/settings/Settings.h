@@ -7,7 +7,7 @@
 
 #include "settings/ScreenRes.h"
 
-enum class Language { English };
+#include "engine/Language.h"  // the UI text table's languages
 
 class Settings {
  public:

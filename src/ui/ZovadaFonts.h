@@ -1,8 +1,7 @@
 #pragma once
-// The game's bitmap fonts, built once at start-up before any text exists.
-// (Placeholder until the font work lands: fonts are opaque and may be null.)
-
-class ZovadaFont;
+// The game's seven bitmap fonts, built once at start-up before any text exists. Until init runs
+// the statics are null.
+#include "ui/ZovadaFont.h"
 
 class ZovadaFonts {
  public:
@@ -13,5 +12,11 @@ class ZovadaFonts {
   static ZovadaFont* quicksand_book_dark;
   static ZovadaFont* gold_numbers;
   static ZovadaFont* white_numbers;
+
+  // Loads the seven fonts from the embedded sheets and descriptions. A font that fails to load
+  // throws (kit::KitError for a missing file, FontError for a broken description). A second call
+  // keeps the fonts already built.
   static void init();
+  // Nulls the statics (tests); fonts already handed out stay valid.
+  static void reset();
 };

@@ -155,4 +155,36 @@ void star(cairo_t* cr, double x, double y, double ro, double ri, int n, double r
   cairo_close_path(cr);
 }
 
+namespace {
+double lattice(int x, int y, uint64_t seed) {
+  uint64_t h = seed ^ (uint64_t(uint32_t(x)) * 0x9E3779B185EBCA87ull) ^ (uint64_t(uint32_t(y)) * 0xC2B2AE3D27D4EB4Full);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return (h >> 11) * (1.0 / 9007199254740992.0);
+}
+double smooth(double t) { return t * t * (3 - 2 * t); }
+}  // namespace
+
+double tileNoise(double x, double y, int px, int py, uint64_t seed) {
+  int ix = int(std::floor(x)), iy = int(std::floor(y));
+  double fx = smooth(x - ix), fy = smooth(y - iy);
+  auto at = [&](int a, int b) { return lattice(((a % px) + px) % px, ((b % py) + py) % py, seed); };
+  double v00 = at(ix, iy), v10 = at(ix + 1, iy), v01 = at(ix, iy + 1), v11 = at(ix + 1, iy + 1);
+  return (v00 * (1 - fx) + v10 * fx) * (1 - fy) + (v01 * (1 - fx) + v11 * fx) * fy;
+}
+
+double fbm(double x, double y, int px, int py, int octaves, uint64_t seed) {
+  double sum = 0, amp = 1, norm = 0;
+  for (int o = 0; o < octaves; ++o) {
+    sum += amp * tileNoise(x, y, px, py, seed + uint64_t(o) * 7919);
+    norm += amp;
+    amp *= 0.5;
+    x *= 2, y *= 2, px *= 2, py *= 2;
+  }
+  return sum / norm;
+}
+
 }  // namespace art

@@ -84,4 +84,9 @@ void polygon(cairo_t* cr, const std::vector<std::pair<double, double>>& pts);
 void mirrorPolygon(cairo_t* cr, double cx, const std::vector<std::pair<double, double>>& right);
 void star(cairo_t* cr, double x, double y, double rOuter, double rInner, int points, double rot);
 
+// Value noise that repeats every periodX x periodY lattice cells, so textures built from it tile
+// seamlessly. fbm sums octaves of doubling frequency (periods double too), in [0, 1].
+double tileNoise(double x, double y, int periodX, int periodY, uint64_t seed);
+double fbm(double x, double y, int periodX, int periodY, int octaves, uint64_t seed);
+
 }  // namespace art

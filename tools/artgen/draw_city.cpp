@@ -1,4 +1,8 @@
-// The city below the play field: ground strips, the five districts' scenery, dust and the dimmer.
+// The city below the play field, seen from the south at a steep angle: each piece shows its roof
+// on top and its lit south face below it, so the rows that scroll further down the screen (drawn
+// later, over the ones behind) hide the lower part of the rows behind them. Ground strips are
+// seamless noise textures; the dust is a soft violet smog.
+#include <algorithm>
 #include <cmath>
 
 #include "art.h"
@@ -6,28 +10,870 @@
 
 using namespace art;
 
+namespace {
+
+// ---------------------------------------------------------------- pixel access
+
+// Writes an opaque colour per pixel from fn(x, y).
+template <class F>
+void fillPixels(cairo_t* cr, int w, int h, F fn) {
+  cairo_surface_t* s = cairo_get_target(cr);
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      RGB c = fn(x, y);
+      auto b = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+      reinterpret_cast<uint32_t*>(data + size_t(y) * stride)[x] = 0xFF000000u | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
+    }
+  cairo_surface_mark_dirty(s);
+}
+
+// A dot drawn at every wrapped copy, so specks that cross the frame's edge continue on the
+// opposite side.
+void wrappedDot(cairo_t* cr, int w, int h, double x, double y, double r, RGB c, double a) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) softDot(cr, x + dx * w, y + dy * h, r, c, a, 0.3);
+}
+
+// ---------------------------------------------------------------- building parts
+
+const RGB WARM = hex(0xffd58a), COOL = hex(0x8fe8ff), ROSY = hex(0xff9ad0), LILAC = hex(0xc9a8ff);
+
+// A soft dark footprint shadow around a block's base, so it sits on the ground.
+void baseShadow(cairo_t* cr, int w, int h, double x0, double x1, double y0, double y1) {
+  glow(cr, w, h, 8, 0.75, [&](cairo_t* g) {
+    cairo_rectangle(g, x0 - 2, y0 + 4, x1 - x0 + 6, y1 - y0 + 2);
+    setColor(g, hex(0x05040c), 1);
+    cairo_fill(g);
+  }, CAIRO_OPERATOR_OVER);
+}
+
+struct Windows {
+  int cols = 6;
+  double winW = 5, winH = 6, rowStep = 10, margin = 6;
+  double lit = 0.55;  // share of lit windows
+  std::vector<RGB> lights = {WARM, COOL};
+  RGB dark = hex(0x1a1a34);
+};
+
+// The south face: wall gradient, pilasters, a grid of windows (lit ones with a halo).
+void facade(cairo_t* cr, int w, int h, double x0, double x1, double y0, double y1, RGB wall,
+            const Windows& win, Rng& rng) {
+  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  linearV(cr, 0, y0, 0, y1, {{0, lighten(wall, 0.08), 1}, {1, darken(wall, 0.45), 1}});
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.2);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  double span = x1 - x0 - 2 * win.margin;
+  double step = win.cols > 1 ? (span - win.winW) / (win.cols - 1) : 0;
+  std::vector<std::pair<std::pair<double, double>, RGB>> lit;
+  for (double y = y0 + 6; y + win.winH < y1 - 4; y += win.rowStep)
+    for (int c = 0; c < win.cols; ++c) {
+      double x = x0 + win.margin + c * step;
+      bool on = rng.uniform() < win.lit;
+      RGB col = on ? win.lights[size_t(rng.irange(0, int(win.lights.size()) - 1))] : win.dark;
+      cairo_rectangle(cr, x, y, win.winW, win.winH);
+      if (on) {
+        linearV(cr, 0, y, 0, y + win.winH, {{0, lighten(col, 0.3), 1}, {1, col, 1}});
+        lit.push_back({{x, y}, col});
+      } else {
+        setColor(cr, col, 1);
+      }
+      cairo_fill(cr);
+    }
+  glow(cr, w, h, 5, 0.7, [&](cairo_t* g) {
+    for (auto& [p, col] : lit) {
+      cairo_rectangle(g, p.first - 1, p.second - 1, win.winW + 2, win.winH + 2);
+      setColor(g, col, 1);
+      cairo_fill(g);
+    }
+  });
+  // Ground-floor band: darker, with a lit entrance.
+  cairo_rectangle(cr, x0, y1 - 8, x1 - x0, 8);
+  setColor(cr, darken(wall, 0.6), 1);
+  cairo_fill(cr);
+  double door = x0 + (x1 - x0) * rng.range(0.3, 0.6);
+  cairo_rectangle(cr, door, y1 - 7, 8, 7);
+  setColor(cr, WARM, 1);
+  cairo_fill(cr);
+  softDot(cr, door + 4, y1 - 3, 9, WARM, 0.5);
+}
+
+// The flat roof: a parapet rim around a slightly darker deck with a little noise.
+void flatRoof(cairo_t* cr, double x0, double x1, double y0, double y1, RGB c, Rng& rng) {
+  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  linearV(cr, 0, y0, 0, y1, {{0, darken(c, 0.1), 1}, {1, lighten(c, 0.06), 1}});
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.4);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, x0 + 2, y0 + 2, x1 - x0 - 4, y1 - y0 - 4);
+  cairo_set_line_width(cr, 2);
+  setColor(cr, lighten(c, 0.22), 1);
+  cairo_stroke(cr);
+  for (int i = 0; i < 30; ++i) {
+    cairo_rectangle(cr, rng.range(x0 + 4, x1 - 6), rng.range(y0 + 4, y1 - 6), 2, 1);
+    setColor(cr, rng.uniform() < 0.5 ? lighten(c, 0.12) : darken(c, 0.2), 0.8);
+    cairo_fill(cr);
+  }
+}
+
+// A small box on a roof (air conditioning, stair house), in the same 3/4 view.
+void roofBox(cairo_t* cr, double x, double y, double bw, double bd, double bh, RGB c) {
+  cairo_rectangle(cr, x, y + bd, bw, bh);
+  setColor(cr, darken(c, 0.35), 1);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, x, y, bw, bd);
+  setColor(cr, lighten(c, 0.12), 1);
+  cairo_fill_preserve(cr);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+}
+
+void fan(cairo_t* cr, double x, double y, double r, RGB c) {
+  cairo_arc(cr, x, y, r, 0, 2 * PI);
+  setColor(cr, darken(c, 0.3), 1);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  for (int i = 0; i < 3; ++i) {
+    double a = i * 2 * PI / 3 + 0.4;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + r * 0.85 * std::cos(a), y + r * 0.85 * std::sin(a));
+  }
+  cairo_set_line_width(cr, 1.4);
+  setColor(cr, lighten(c, 0.2), 1);
+  cairo_stroke(cr);
+}
+
+// A neon strip with halo.
+void neon(cairo_t* cr, int w, int h, double x0, double y0, double x1, double y1, RGB c, double width = 1.6) {
+  glow(cr, w, h, 5, 0.9, [&](cairo_t* g) {
+    cairo_move_to(g, x0, y0);
+    cairo_line_to(g, x1, y1);
+    cairo_set_line_width(g, width * 2.5);
+    setColor(g, c, 1);
+    cairo_stroke(g);
+  });
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_set_line_width(cr, width);
+  setColor(cr, lighten(c, 0.5), 1);
+  cairo_stroke(cr);
+}
+
+// A round tree crown with shading and a dark shadow below it.
+void tree(cairo_t* cr, int w, int h, double x, double y, double r, RGB c, Rng& rng) {
+  glow(cr, w, h, 5, 0.6, [&](cairo_t* g) {
+    cairo_arc(g, x + 2, y + r * 0.5, r, 0, 2 * PI);
+    setColor(g, hex(0x02040a), 1);
+    cairo_fill(g);
+  }, CAIRO_OPERATOR_OVER);
+  for (int i = 0; i < 5; ++i) {
+    double a = i * 2 * PI / 5 + rng.range(0, 1), d = r * 0.45;
+    double bx = x + d * std::cos(a), by = y + d * std::sin(a) * 0.8;
+    cairo_arc(cr, bx, by, r * 0.62, 0, 2 * PI);
+    cairo_pattern_t* p = cairo_pattern_create_radial(bx - r * 0.25, by - r * 0.3, 0, bx, by, r * 0.62);
+    RGB hi = lighten(c, 0.25), lo = darken(c, 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, 1);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ground
+
 void drawGround(cairo_t* cr, int w, int h, int kind) {
-  setColor(cr, kind == 0 ? hex(0x14241e) : kind == 1 ? hex(0x1a1a26) : hex(0x261c1a));
-  cairo_rectangle(cr, 0, 0, w, h);
-  cairo_fill(cr);
+  uint64_t seed = 1000 + kind * 77;
+  // Lattice periods fitted to the strip so both directions wrap.
+  const int PX = 6, PY = 3;
+  fillPixels(cr, w, h, [&](int x, int y) {
+    double u = (x + 0.5) / w * PX, v = (y + 0.5) / h * PY;
+    double n = fbm(u, v, PX, PY, 5, seed);
+    double g = fbm(u * 8, v * 8, PX * 8, PY * 8, 2, seed + 5);
+    if (kind == 0) {
+      RGB c = mix(hex(0x0b1a17), hex(0x1b3a2b), std::clamp(n * 1.6 - 0.3, 0.0, 1.0));
+      return mix(c, hex(0x24503a), std::max(0.0, g - 0.62) * 1.4);
+    }
+    if (kind == 1) {
+      RGB c = mix(hex(0x14141e), hex(0x22222e), n);
+      return mix(c, hex(0x34344a), std::max(0.0, g - 0.6) * 1.2);
+    }
+    double stain = fbm(u * 1.5, v * 1.5, PX * 3 / 2, PY * 3 / 2, 3, seed + 9);
+    RGB c = mix(hex(0x1c1512), hex(0x3a2b20), n);
+    c = mix(c, hex(0x0f0b0a), std::max(0.0, stain - 0.58) * 2.2);
+    return mix(c, hex(0x52402e), std::max(0.0, g - 0.62) * 1.2);
+  });
+  Rng rng(kind == 0 ? "grass" : kind == 1 ? "asphalt" : "brownish");
+  if (kind == 0) {
+    // Night flowers and fireflies in the grass.
+    for (int i = 0; i < 22; ++i) {
+      RGB c = i % 3 == 0 ? pal::ROSE : i % 3 == 1 ? pal::TEAL : hex(0x9bffc8);
+      wrappedDot(cr, w, h, rng.range(0, w), rng.range(0, h), rng.range(1.2, 2.2), c, rng.range(0.35, 0.7));
+    }
+  } else {
+    for (int i = 0; i < 14; ++i)
+      wrappedDot(cr, w, h, rng.range(0, w), rng.range(0, h), rng.range(1, 2), kind == 1 ? hex(0x5a5a78) : hex(0x6a5038), 0.4);
+  }
 }
-static void block(cairo_t* cr, int w, int h, RGB c) {
-  roundRect(cr, 6, 6, w - 12, h - 12, 4);
-  setColor(cr, c);
-  cairo_fill(cr);
+
+// ---------------------------------------------------------------- district 1: neon blocks
+
+void drawBuilding(cairo_t* cr, int w, int h, int n) {
+  Rng rng("building" + std::to_string(n));
+  const double x0 = 9, x1 = 104;
+  struct Spec {
+    double roofEnd, bottom;
+    RGB roof, wall;
+    RGB trim;
+  } specs[4] = {{84, 182, hex(0x3b3560), hex(0x2e2a52), pal::PINK},
+                {66, 186, hex(0x2f3a5e), hex(0x283256), pal::CYAN},
+                {92, 178, hex(0x45385a), hex(0x3a2d50), pal::PURPLE},
+                {76, 184, hex(0x383850), hex(0x302f4a), pal::YELLOW}};
+  const Spec& s = specs[n - 1];
+  baseShadow(cr, w, h, x0, x1, s.roofEnd, s.bottom);
+  Windows win;
+  win.cols = 7;
+  win.lights = {WARM, COOL, WARM, ROSY};
+  win.lit = 0.5 + 0.1 * (n % 2);
+  facade(cr, w, h, x0, x1, s.roofEnd, s.bottom, s.wall, win, rng);
+  flatRoof(cr, x0, x1, 6, s.roofEnd, s.roof, rng);
+  switch (n) {
+    case 1:
+      roofBox(cr, 20, 18, 26, 18, 8, s.roof);
+      fan(cr, 70, 30, 9, s.roof);
+      fan(cr, 88, 56, 7, s.roof);
+      break;
+    case 2:
+      // A rooftop pool of cyan light.
+      roundRect(cr, 24, 18, 64, 30, 4);
+      setColor(cr, hex(0x0b4a5a), 1);
+      cairo_fill(cr);
+      glow(cr, w, h, 6, 0.8, [&](cairo_t* g) { roundRect(g, 26, 20, 60, 26, 4); setColor(g, pal::CYAN, 0.8); cairo_fill(g); });
+      roofBox(cr, 30, 50, 16, 8, 5, s.roof);
+      break;
+    case 3:
+      // Setback penthouse with its own lit face.
+      flatRoof(cr, 24, 84, 14, 46, lighten(s.roof, 0.08), rng);
+      facade(cr, w, h, 24, 84, 46, 68, lighten(s.wall, 0.05), [] { Windows p; p.cols = 5; p.lit = 0.7; p.lights = {ROSY, LILAC}; return p; }(), rng);
+      break;
+    default:
+      // Water tank and a billboard frame.
+      cairo_arc(cr, 28, 30, 11, 0, 2 * PI);
+      setColor(cr, hex(0x5a4a3a), 1);
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, 1.2);
+      setColor(cr, pal::NIGHT, 1);
+      cairo_stroke(cr);
+      cairo_arc(cr, 28, 30, 7, 0, 2 * PI);
+      setColor(cr, hex(0x7a6448), 1);
+      cairo_fill(cr);
+      roofBox(cr, 52, 40, 40, 6, 14, hex(0x444466));
+      break;
+  }
+  // Neon trim along the roof's front edge.
+  neon(cr, w, h, x0 + 2, s.roofEnd, x1 - 2, s.roofEnd, s.trim, 1.4);
 }
-void drawBuilding(cairo_t* cr, int w, int h, int) { block(cr, w, h, pal::STEEL); }
-void drawBuildingEffect(cairo_t* cr, int w, int h, int) { softDot(cr, w / 2.0, h / 2.0, 20, pal::PINK, 0.6); }
-void drawIndustry(cairo_t* cr, int w, int h, int) { block(cr, w, h, hex(0x3a2a24)); }
-void drawGardens(cairo_t* cr, int w, int h, int) { block(cr, w, h, hex(0x1f3a2a)); }
-void drawResident(cairo_t* cr, int w, int h, int) { block(cr, w, h, pal::SLATE); }
-void drawDowntown(cairo_t* cr, int w, int h, int) { block(cr, w, h, pal::INK); }
-void drawDust(cairo_t* cr, int w, int h) { softDot(cr, w / 2.0, h / 2.0, w / 2.0, pal::HAZE, 0.2); }
+
+// Overlays that can sit on any district-1 block: signs, beacons, searchlights, holograms.
+void drawBuildingEffect(cairo_t* cr, int w, int h, int n) {
+  Rng rng("building_effect" + std::to_string(n));
+  auto sign = [&](double x, double y, double sw, double sh, RGB c) {
+    glow(cr, w, h, 10, 0.9, [&](cairo_t* g) { roundRect(g, x - 3, y - 3, sw + 6, sh + 6, 4); setColor(g, c, 0.9); cairo_fill(g); });
+    roundRect(cr, x, y, sw, sh, 3);
+    setColor(cr, darken(c, 0.75), 0.95);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.6);
+    setColor(cr, lighten(c, 0.5), 1);
+    cairo_stroke(cr);
+    // Lettering: glowing dashes.
+    for (double lx = x + 4; lx < x + sw - 5; lx += 6) {
+      cairo_rectangle(cr, lx, y + sh / 2 - 1.5, 4, 3);
+      setColor(cr, lighten(c, 0.7), 1);
+      cairo_fill(cr);
+    }
+  };
+  switch (n) {
+    case 1: sign(30, 118, 52, 14, pal::PINK); break;
+    case 2: sign(16, 130, 14, 40, pal::CYAN); break;  // a vertical blade sign
+    case 3:  // red aviation beacon on the roof
+      softDot(cr, 56, 40, 22, pal::RED, 0.55);
+      softDot(cr, 56, 40, 5, pal::WHITE, 1);
+      break;
+    case 4:  // a rooftop billboard glowing with a gradient ad
+      glow(cr, w, h, 10, 0.8, [&](cairo_t* g) { cairo_rectangle(g, 28, 18, 58, 30); setColor(g, pal::PURPLE, 0.8); cairo_fill(g); });
+      cairo_rectangle(cr, 28, 18, 58, 30);
+      linearV(cr, 28, 18, 86, 48, {{0, pal::PINK, 1}, {0.5, pal::PURPLE, 1}, {1, pal::BLUE, 1}});
+      cairo_fill(cr);
+      cairo_arc(cr, 48, 33, 8, 0, 2 * PI);
+      setColor(cr, pal::WHITE, 0.85);
+      cairo_fill(cr);
+      cairo_rectangle(cr, 60, 28, 20, 3);
+      cairo_rectangle(cr, 60, 35, 14, 3);
+      setColor(cr, pal::WHITE, 0.8);
+      cairo_fill(cr);
+      break;
+    case 5:  // searchlight beam sweeping up
+      cairo_move_to(cr, 60, 60);
+      cairo_line_to(cr, 96, 4);
+      cairo_line_to(cr, 112, 14);
+      cairo_close_path(cr);
+      linearV(cr, 60, 60, 104, 8, {{0, pal::WHITE, 0.45}, {1, COOL, 0}});
+      cairo_fill(cr);
+      softDot(cr, 60, 60, 8, pal::WHITE, 0.9, 1);
+      break;
+    case 6: {  // a hologram ring above the roof
+      glow(cr, w, h, 6, 1, [&](cairo_t* g) {
+        cairo_save(g);
+        cairo_translate(g, 56, 44);
+        cairo_scale(g, 1, 0.45);
+        cairo_arc(g, 0, 0, 30, 0, 2 * PI);
+        cairo_restore(g);
+        cairo_set_line_width(g, 3);
+        setColor(g, pal::TEAL, 1);
+        cairo_stroke(g);
+      });
+      softDot(cr, 56, 40, 14, pal::TEAL, 0.6, 0.6);
+      break;
+    }
+    case 7:  // festoon lights across the roof
+      for (int k = 0; k < 2; ++k)
+        for (int i = 0; i <= 10; ++i) {
+          double t = i / 10.0, x = 14 + t * 86, y = 24 + k * 30 + std::sin(t * PI) * 10;
+          softDot(cr, x, y, 4, i % 2 ? pal::YELLOW : pal::PINK, 1, 0.6);
+        }
+      break;
+    default:  // vents breathing warm steam
+      for (int i = 0; i < 3; ++i) {
+        double x = 26 + i * 30;
+        softDot(cr, x, 34, 16, hex(0xb0a0d0), 0.35);
+        softDot(cr, x, 40, 5, pal::ORANGE, 0.9, 0.4);
+      }
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- district 2: industry
+
+void drawIndustry(cairo_t* cr, int w, int h, int n) {
+  Rng rng("industry" + std::to_string(n));
+  const RGB RUST = hex(0x5a3a2a), STEELC = hex(0x48465a), SODIUM = hex(0xffb347);
+  Windows lamps;
+  lamps.cols = 5;
+  lamps.lit = 0.45;
+  lamps.lights = {SODIUM, WARM};
+  lamps.winW = 6, lamps.winH = 4, lamps.rowStep = 12;
+  switch (n) {
+    case 1: {  // sawtooth-roofed hall
+      baseShadow(cr, w, h, 6, 106, 70, 140);
+      facade(cr, w, h, 6, 106, 70, 140, hex(0x3a2e2a), lamps, rng);
+      for (int i = 0; i < 6; ++i) {
+        double y = 8 + i * 10.3;
+        cairo_rectangle(cr, 6, y, 100, 10.3);
+        linearV(cr, 0, y, 0, y + 10.3, {{0, hex(0x6a5a66), 1}, {0.6, hex(0x3a3040), 1}, {1, hex(0x201a26), 1}});
+        cairo_fill(cr);
+        cairo_rectangle(cr, 8, y + 7, 96, 2.5);
+        setColor(cr, hex(0x8ab8d8), 0.55);
+        cairo_fill(cr);
+      }
+      cairo_rectangle(cr, 6, 8, 100, 62);
+      cairo_set_line_width(cr, 1.4);
+      setColor(cr, pal::NIGHT, 1);
+      cairo_stroke(cr);
+      for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, 16 + i * 30, 118, 18, 22);
+        setColor(cr, hex(0x8a5a2a), 1);
+        cairo_fill(cr);
+        softDot(cr, 25 + i * 30, 114, 7, SODIUM, 0.8, 0.6);
+      }
+      break;
+    }
+    case 2: {  // storage tanks
+      for (int i = 0; i < 2; ++i) {
+        double x = 30 + i * 52, top = 20 + i * 14, r = 24;
+        baseShadow(cr, w, h, x - r, x + r, top, top + 80);
+        cairo_rectangle(cr, x - r, top, 2 * r, 70);
+        cairo_pattern_t* p = cairo_pattern_create_linear(x - r, 0, x + r, 0);
+        RGB a = hex(0x3a3a50), b = hex(0x9a98b8), c = hex(0x2a2a3c);
+        cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.35, b.r, b.g, b.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 1);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_save(cr);
+        cairo_translate(cr, x, top + 70);
+        cairo_scale(cr, 1, 0.4);
+        cairo_arc(cr, 0, 0, r, 0, PI);
+        cairo_restore(cr);
+        setColor(cr, hex(0x2a2a3c), 1);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_translate(cr, x, top);
+        cairo_scale(cr, 1, 0.4);
+        cairo_arc(cr, 0, 0, r, 0, 2 * PI);
+        cairo_restore(cr);
+        setColor(cr, hex(0x7a7896), 1);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 1.2);
+        setColor(cr, pal::NIGHT, 1);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, x - r, top + 30, 2 * r, 5);
+        setColor(cr, pal::YELLOW, 0.85);
+        cairo_fill(cr);
+        softDot(cr, x + r - 4, top + 8, 5, pal::RED, 1, 0.6);
+      }
+      break;
+    }
+    case 3: {  // chimney over a boiler house
+      baseShadow(cr, w, h, 10, 100, 60, 140);
+      facade(cr, w, h, 10, 100, 60, 140, hex(0x3c2c28), lamps, rng);
+      flatRoof(cr, 10, 100, 20, 60, RUST, rng);
+      double cx = 70;
+      cairo_rectangle(cr, cx - 9, 4, 18, 78);
+      linearV(cr, cx - 9, 0, cx + 9, 0, {});
+      cairo_pattern_t* p = cairo_pattern_create_linear(cx - 9, 0, cx + 9, 0);
+      RGB a = hex(0x4a2e26), b = hex(0x9a6a52), c = hex(0x2a1a16);
+      cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
+      cairo_pattern_add_color_stop_rgba(p, 0.4, b.r, b.g, b.b, 1);
+      cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 1);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, cx - 9, 16 + i * 20, 18, 3);
+        setColor(cr, i % 2 ? pal::WHITE : pal::RED, 0.8);
+        cairo_fill(cr);
+      }
+      cairo_save(cr);
+      cairo_translate(cr, cx, 4);
+      cairo_scale(cr, 1, 0.45);
+      cairo_arc(cr, 0, 0, 9, 0, 2 * PI);
+      cairo_restore(cr);
+      setColor(cr, hex(0x140a08), 1);
+      cairo_fill(cr);
+      softDot(cr, cx, 4, 14, pal::ORANGE, 0.9, 0.5);
+      softDot(cr, cx - 6, 2, 20, hex(0x9a8aa8), 0.3);
+      roofBox(cr, 20, 28, 26, 14, 8, RUST);
+      break;
+    }
+    case 4: {  // stacked shipping containers
+      const RGB cols[] = {hex(0xa0402e), hex(0x2e7a80), hex(0xc09a2a), hex(0x4a5a9a), hex(0x6a3a7a)};
+      for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 2; ++c) {
+          double x = 8 + c * 50, y = 14 + row * 40;
+          RGB col = cols[size_t(rng.irange(0, 4))];
+          baseShadow(cr, w, h, x, x + 46, y, y + 34);
+          cairo_rectangle(cr, x, y + 16, 46, 18);
+          setColor(cr, darken(col, 0.45), 1);
+          cairo_fill(cr);
+          for (double rx = x + 3; rx < x + 44; rx += 4) {
+            cairo_rectangle(cr, rx, y + 17, 1.5, 16);
+            setColor(cr, darken(col, 0.6), 1);
+            cairo_fill(cr);
+          }
+          cairo_rectangle(cr, x, y, 46, 16);
+          setColor(cr, col, 1);
+          cairo_fill_preserve(cr);
+          cairo_set_line_width(cr, 1.2);
+          setColor(cr, pal::NIGHT, 1);
+          cairo_stroke(cr);
+          cairo_rectangle(cr, x, y + 16, 46, 18);
+          cairo_stroke(cr);
+        }
+      softDot(cr, 56, 10, 8, SODIUM, 0.8, 0.6);
+      break;
+    }
+    case 5: {  // pipe rack with valves
+      baseShadow(cr, w, h, 4, 108, 30, 120);
+      for (int i = 0; i < 5; ++i) {
+        double y = 24 + i * 18, r = 5 + (i % 2) * 2;
+        cairo_rectangle(cr, 2, y - r, 110, 2 * r);
+        RGB c = i % 3 == 0 ? hex(0x8a5a3a) : i % 3 == 1 ? hex(0x5a6a8a) : hex(0x7a7a5a);
+        linearV(cr, 0, y - r, 0, y + r, {{0, lighten(c, 0.35), 1}, {0.5, c, 1}, {1, darken(c, 0.6), 1}});
+        cairo_fill(cr);
+        for (int k = 0; k < 2; ++k) {
+          double vx = 20 + k * 60 + i * 7;
+          cairo_rectangle(cr, vx, y - r - 2, 5, 2 * r + 4);
+          setColor(cr, darken(c, 0.3), 1);
+          cairo_fill(cr);
+        }
+        if (i % 2 == 0) softDot(cr, 30 + i * 14, y, 5, i == 2 ? pal::GREEN : pal::ORANGE, 1, 0.6);
+      }
+      for (int k = 0; k < 3; ++k) {
+        cairo_rectangle(cr, 14 + k * 40, 14, 4, 110);
+        setColor(cr, hex(0x2a2838), 1);
+        cairo_fill(cr);
+      }
+      break;
+    }
+    case 6: {  // cooling tower breathing steam
+      double cx = 56;
+      baseShadow(cr, w, h, 14, 98, 30, 140);
+      cairo_move_to(cr, cx - 30, 30);
+      cairo_curve_to(cr, cx - 22, 70, cx - 22, 90, cx - 40, 138);
+      cairo_line_to(cr, cx + 40, 138);
+      cairo_curve_to(cr, cx + 22, 90, cx + 22, 70, cx + 30, 30);
+      cairo_close_path(cr);
+      cairo_pattern_t* p = cairo_pattern_create_linear(cx - 40, 0, cx + 40, 0);
+      RGB a = hex(0x3a3848), b = hex(0x9a96aa), c = hex(0x22202e);
+      cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
+      cairo_pattern_add_color_stop_rgba(p, 0.35, b.r, b.g, b.b, 1);
+      cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 1);
+      cairo_set_source(cr, p);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(p);
+      cairo_set_line_width(cr, 1.4);
+      setColor(cr, pal::NIGHT, 1);
+      cairo_stroke(cr);
+      cairo_save(cr);
+      cairo_translate(cr, cx, 30);
+      cairo_scale(cr, 1, 0.42);
+      cairo_arc(cr, 0, 0, 30, 0, 2 * PI);
+      cairo_restore(cr);
+      setColor(cr, hex(0x18161e), 1);
+      cairo_fill(cr);
+      softDot(cr, cx, 26, 40, hex(0xc8b8e0), 0.35);
+      softDot(cr, cx, 30, 22, SODIUM, 0.25);
+      softDot(cr, cx - 30, 120, 5, pal::RED, 1, 0.6);
+      break;
+    }
+    default: {  // factory with glowing roof vents and a crane arm
+      baseShadow(cr, w, h, 8, 104, 56, 142);
+      facade(cr, w, h, 8, 104, 56, 142, hex(0x34302e), lamps, rng);
+      flatRoof(cr, 8, 104, 10, 56, STEELC, rng);
+      for (int i = 0; i < 4; ++i) {
+        roundRect(cr, 16 + i * 22, 20, 14, 10, 2);
+        setColor(cr, hex(0x1a1418), 1);
+        cairo_fill(cr);
+        softDot(cr, 23 + i * 22, 25, 9, SODIUM, 0.9, 0.5);
+      }
+      cairo_move_to(cr, 20, 44);
+      cairo_line_to(cr, 112, 8);
+      cairo_set_line_width(cr, 5);
+      setColor(cr, pal::NIGHT, 1);
+      cairo_stroke_preserve(cr);
+      cairo_set_line_width(cr, 3);
+      setColor(cr, pal::YELLOW, 0.9);
+      cairo_stroke(cr);
+      softDot(cr, 110, 9, 5, pal::RED, 1, 0.6);
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- district 3: roof gardens
+
+void drawGardens(cairo_t* cr, int w, int h, int n) {
+  Rng rng("gardens" + std::to_string(n));
+  // Footprint on the left of the frame, so the pieces 75 px apart leave a lane; trees may
+  // overhang to the right.
+  const double x0 = 4, x1 = 72, roofEnd = 96 + (n % 3) * 8, bottom = 168;
+  baseShadow(cr, w, h, x0, x1, roofEnd, bottom);
+  Windows win;
+  win.cols = 4;
+  win.lights = {WARM, WARM, ROSY};
+  win.lit = 0.6;
+  facade(cr, w, h, x0, x1, roofEnd, bottom, hex(0x2c3a3c), win, rng);
+  RGB lawn = hex(0x1e4a34);
+  cairo_rectangle(cr, x0, 6, x1 - x0, roofEnd - 6);
+  setColor(cr, hex(0x3a4848), 1);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.4);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, x0 + 4, 10, x1 - x0 - 8, roofEnd - 14);
+  linearV(cr, 0, 10, 0, roofEnd, {{0, darken(lawn, 0.2), 1}, {1, lighten(lawn, 0.08), 1}});
+  cairo_fill(cr);
+  const RGB leaf = hex(0x2f8a5a), teal = hex(0x20a08a), blossom = hex(0xd8609a);
+  switch (n) {
+    case 1:
+      cairo_rectangle(cr, x0 + 4, 50, x1 - x0 - 8, 6);
+      setColor(cr, hex(0x6a6470), 1);
+      cairo_fill(cr);
+      tree(cr, w, h, 24, 28, 14, leaf, rng);
+      tree(cr, w, h, 58, 34, 12, teal, rng);
+      tree(cr, w, h, 86, 70, 16, leaf, rng);
+      break;
+    case 2:
+      roundRect(cr, 14, 18, 48, 40, 5);
+      setColor(cr, hex(0x6a7480), 1);
+      cairo_fill(cr);
+      roundRect(cr, 18, 22, 40, 32, 4);
+      setColor(cr, hex(0x0a6a82), 1);
+      cairo_fill(cr);
+      glow(cr, w, h, 8, 0.9, [&](cairo_t* g) { roundRect(g, 18, 22, 40, 32, 4); setColor(g, pal::CYAN, 0.9); cairo_fill(g); });
+      for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, 16 + i * 14, 66, 9, 16);
+        setColor(cr, hex(0xe8e0f0), 0.9);
+        cairo_fill(cr);
+      }
+      tree(cr, w, h, 90, 40, 14, teal, rng);
+      break;
+    case 3:
+      // A greenhouse: glass panes over green rows.
+      cairo_rectangle(cr, 12, 16, 52, 60);
+      setColor(cr, hex(0x1c5a3a), 1);
+      cairo_fill(cr);
+      for (int i = 0; i < 5; ++i) {
+        cairo_rectangle(cr, 14 + i * 10, 18, 6, 56);
+        setColor(cr, leaf, 1);
+        cairo_fill(cr);
+      }
+      cairo_rectangle(cr, 12, 16, 52, 60);
+      linearV(cr, 12, 16, 64, 76, {{0, pal::WHITE, 0.35}, {0.5, COOL, 0.1}, {1, pal::WHITE, 0.25}});
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, 1.2);
+      setColor(cr, hex(0xc8f0ff), 0.8);
+      cairo_stroke(cr);
+      for (int i = 1; i < 4; ++i) {
+        cairo_move_to(cr, 12 + i * 13, 16);
+        cairo_line_to(cr, 12 + i * 13, 76);
+      }
+      cairo_stroke(cr);
+      softDot(cr, 38, 46, 26, pal::GREEN, 0.25);
+      tree(cr, w, h, 92, 84, 13, leaf, rng);
+      break;
+    case 4:
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) tree(cr, w, h, 18 + c * 20, 22 + r * 22, 8, r % 2 ? teal : leaf, rng);
+      tree(cr, w, h, 96, 58, 12, leaf, rng);
+      break;
+    case 5:
+      tree(cr, w, h, 26, 36, 15, leaf, rng);
+      tree(cr, w, h, 60, 62, 13, teal, rng);
+      tree(cr, w, h, 94, 30, 14, leaf, rng);
+      for (int i = 0; i <= 12; ++i) {
+        double t = i / 12.0, x = 12 + t * 90, y = 20 + t * 50 + std::sin(t * 3 * PI) * 6;
+        softDot(cr, x, y, 4.5, i % 3 == 0 ? pal::PINK : i % 3 == 1 ? pal::YELLOW : pal::CYAN, 1, 0.6);
+      }
+      break;
+    default:
+      // A pond with a bridge under a blossoming tree.
+      cairo_save(cr);
+      cairo_translate(cr, 38, 46);
+      cairo_scale(cr, 1, 0.7);
+      cairo_arc(cr, 0, 0, 24, 0, 2 * PI);
+      cairo_restore(cr);
+      setColor(cr, hex(0x0c3a5a), 1);
+      cairo_fill(cr);
+      softDot(cr, 38, 46, 22, pal::BLUE, 0.5);
+      cairo_rectangle(cr, 16, 43, 44, 5);
+      setColor(cr, hex(0xb0503a), 1);
+      cairo_fill(cr);
+      tree(cr, w, h, 88, 40, 18, blossom, rng);
+      for (int i = 0; i < 10; ++i) softDot(cr, rng.range(60, 112), rng.range(20, 80), 2, hex(0xffb0d8), 0.8);
+      break;
+  }
+  // A warm lamp post at the roof's corner.
+  softDot(cr, x1 - 6, 12, 10, WARM, 0.6, 0.6);
+}
+
+// ---------------------------------------------------------------- district 4: residential
+
+void drawResident(cairo_t* cr, int w, int h, int n) {
+  Rng rng("resident" + std::to_string(n));
+  const RGB roofs[] = {hex(0x6a2a2a), hex(0x2e3e5e), hex(0x2a4a3a), hex(0x5a3e2a), hex(0x4a2e5a)};
+  const RGB walls[] = {hex(0x6a5a5a), hex(0x5a5a6a), hex(0x5e6458), hex(0x6a5e4e), hex(0x5e5068)};
+  RGB roofC = roofs[n - 1], wall = walls[n - 1];
+  const double x0 = 8, x1 = 98, ridge = 40 + (n % 2) * 8, eave = 92 + (n % 3) * 4, bottom = 176;
+  // Yard: a hedge and a tree to the right of the house.
+  tree(cr, w, h, 116, 60 + n * 8, 15, n % 2 ? hex(0x2f7a4a) : hex(0x3a6a3a), rng);
+  baseShadow(cr, w, h, x0, x1, eave, bottom);
+  Windows win;
+  win.cols = 4;
+  win.winW = 10, win.winH = 12, win.rowStep = 26, win.margin = 10;
+  win.lights = {WARM, WARM, hex(0xffb870)};
+  win.lit = 0.7;
+  facade(cr, w, h, x0, x1, eave, bottom, wall, win, rng);
+  // Pitched roof: the back slope (lit from the sky) and the front slope (shade).
+  polygon(cr, {{x0 + 6, 8}, {x1 - 6, 8}, {x1 - 2, ridge}, {x0 + 2, ridge}});
+  linearV(cr, 0, 8, 0, ridge, {{0, lighten(roofC, 0.05), 1}, {1, lighten(roofC, 0.25), 1}});
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.4);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  polygon(cr, {{x0 + 2, ridge}, {x1 - 2, ridge}, {x1 + 2, eave}, {x0 - 2, eave}});
+  linearV(cr, 0, ridge, 0, eave, {{0, roofC, 1}, {1, darken(roofC, 0.4), 1}});
+  cairo_fill_preserve(cr);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  // Shingle rows.
+  for (double y = ridge + 7; y < eave - 2; y += 7) {
+    double t = (y - ridge) / (eave - ridge);
+    cairo_move_to(cr, x0 + 2 - 4 * t, y);
+    cairo_line_to(cr, x1 - 2 + 4 * t, y);
+  }
+  cairo_set_line_width(cr, 1);
+  setColor(cr, darken(roofC, 0.55), 0.8);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x0 + 2, ridge);
+  cairo_line_to(cr, x1 - 2, ridge);
+  cairo_set_line_width(cr, 2);
+  setColor(cr, lighten(roofC, 0.4), 1);
+  cairo_stroke(cr);
+  // Chimney and a dormer window.
+  double chx = x0 + 18 + (n * 13) % 50;
+  roofBox(cr, chx, 14, 10, 6, 14, hex(0x6a4a3e));
+  double dx = x0 + 30 + (n * 7) % 30;
+  polygon(cr, {{dx, eave - 26}, {dx + 9, eave - 36}, {dx + 18, eave - 26}, {dx + 18, eave - 12}, {dx, eave - 12}});
+  setColor(cr, darken(wall, 0.2), 1);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.2);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, dx + 4, eave - 24, 10, 9);
+  setColor(cr, WARM, 1);
+  cairo_fill(cr);
+  softDot(cr, dx + 9, eave - 20, 12, WARM, 0.45);
+  // Porch light and a parked car or bicycle in the drive.
+  softDot(cr, x0 + 14, bottom - 12, 12, WARM, 0.6, 0.6);
+  if (n % 2) {
+    roundRect(cr, 104, 140, 22, 36, 6);
+    setColor(cr, n == 1 ? hex(0xc03a5a) : hex(0x3a7ac0), 1);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.2);
+    setColor(cr, pal::NIGHT, 1);
+    cairo_stroke(cr);
+    roundRect(cr, 107, 148, 16, 10, 3);
+    setColor(cr, hex(0x1a2a3a), 1);
+    cairo_fill(cr);
+    softDot(cr, 108, 175, 4, pal::RED, 0.9);
+    softDot(cr, 122, 175, 4, pal::RED, 0.9);
+  }
+}
+
+// ---------------------------------------------------------------- district 5: downtown
+
+void drawDowntown(cairo_t* cr, int w, int h, int n) {
+  Rng rng("downtown" + std::to_string(n));
+  Windows glassWin;
+  glassWin.cols = 9;
+  glassWin.winW = 6, glassWin.winH = 5, glassWin.rowStep = 7, glassWin.margin = 4;
+  glassWin.lit = 0.6;
+  glassWin.lights = {COOL, WARM, LILAC, COOL};
+  glassWin.dark = hex(0x14203a);
+  switch (n) {
+    case 1: {  // glass tower with a helipad
+      baseShadow(cr, w, h, 8, 104, 70, 186);
+      facade(cr, w, h, 8, 104, 70, 186, hex(0x203058), glassWin, rng);
+      flatRoof(cr, 8, 104, 6, 70, hex(0x2c3450), rng);
+      cairo_arc(cr, 56, 38, 24, 0, 2 * PI);
+      setColor(cr, hex(0x3a4060), 1);
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, 2);
+      setColor(cr, pal::YELLOW, 0.9);
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, 3);
+      cairo_move_to(cr, 48, 28); cairo_line_to(cr, 48, 48);
+      cairo_move_to(cr, 64, 28); cairo_line_to(cr, 64, 48);
+      cairo_move_to(cr, 48, 38); cairo_line_to(cr, 64, 38);
+      setColor(cr, pal::WHITE, 0.9);
+      cairo_stroke(cr);
+      for (int i = 0; i < 8; ++i) softDot(cr, 56 + 28 * std::cos(i * PI / 4), 38 + 28 * std::sin(i * PI / 4), 3, pal::GREEN, 1, 0.6);
+      break;
+    }
+    case 2: {  // tower with an LED crown and a spire
+      baseShadow(cr, w, h, 14, 98, 56, 188);
+      facade(cr, w, h, 14, 98, 56, 188, hex(0x2a2450), glassWin, rng);
+      flatRoof(cr, 14, 98, 14, 56, hex(0x33305a), rng);
+      for (int i = 0; i < 3; ++i) neon(cr, w, h, 16, 60 + i * 6, 96, 60 + i * 6, pal::PINK, 1.2);
+      roofBox(cr, 42, 24, 28, 18, 10, hex(0x4a4670));
+      cairo_move_to(cr, 56, 24);
+      cairo_line_to(cr, 56, 2);
+      cairo_set_line_width(cr, 2.5);
+      setColor(cr, hex(0xb0b0d0), 1);
+      cairo_stroke(cr);
+      softDot(cr, 56, 3, 9, pal::RED, 1, 0.8);
+      break;
+    }
+    case 3: {  // stepped skyscraper
+      baseShadow(cr, w, h, 6, 106, 100, 188);
+      facade(cr, w, h, 6, 106, 100, 188, hex(0x262a4a), glassWin, rng);
+      flatRoof(cr, 6, 106, 64, 100, hex(0x30344e), rng);
+      Windows upper = glassWin;
+      upper.cols = 6;
+      facade(cr, w, h, 22, 90, 46, 72, hex(0x2a3050), upper, rng);
+      flatRoof(cr, 22, 90, 20, 46, hex(0x363a58), rng);
+      neon(cr, w, h, 24, 46, 88, 46, pal::CYAN, 1.4);
+      neon(cr, w, h, 8, 100, 104, 100, pal::CYAN, 1.4);
+      fan(cr, 40, 32, 6, hex(0x3a3e60));
+      fan(cr, 72, 32, 6, hex(0x3a3e60));
+      break;
+    }
+    case 4: {  // dark tower with vertical light strips
+      baseShadow(cr, w, h, 12, 100, 62, 188);
+      Windows dim = glassWin;
+      dim.lit = 0.35;
+      facade(cr, w, h, 12, 100, 62, 188, hex(0x1c1a30), dim, rng);
+      for (int i = 0; i < 3; ++i) neon(cr, w, h, 24 + i * 32, 66, 24 + i * 32, 178, pal::TEAL, 1.4);
+      flatRoof(cr, 12, 100, 10, 62, hex(0x26243c), rng);
+      roofBox(cr, 24, 20, 22, 14, 8, hex(0x36345a));
+      roofBox(cr, 60, 30, 26, 12, 6, hex(0x36345a));
+      softDot(cr, 96, 14, 5, pal::RED, 1, 0.6);
+      break;
+    }
+    default: {  // twin towers joined by a sky bridge
+      for (int t = 0; t < 2; ++t) {
+        double a = 6 + t * 56, b = a + 44;
+        baseShadow(cr, w, h, a, b, 60 - t * 10, 186);
+        Windows tw = glassWin;
+        tw.cols = 5;
+        facade(cr, w, h, a, b, 60 - t * 10, 186, hex(0x24304e), tw, rng);
+        flatRoof(cr, a, b, 8, 60 - t * 10, hex(0x2e3652), rng);
+        softDot(cr, (a + b) / 2, 20, 6, t ? pal::PURPLE : pal::PINK, 1, 0.8);
+      }
+      cairo_rectangle(cr, 48, 96, 18, 12);
+      setColor(cr, hex(0x3a4470), 1);
+      cairo_fill(cr);
+      neon(cr, w, h, 48, 102, 66, 102, pal::YELLOW, 1.4);
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- dust, dimmer, menu clouds
+
+void drawDust(cairo_t* cr, int w, int h) {
+  // Violet smog: very soft, strongest in the middle, fully clear at the edges.
+  Rng rng("dust");
+  Layer l(w, h);
+  for (int i = 0; i < 9; ++i) {
+    double a = rng.range(0, 2 * PI), d = rng.range(0, 12);
+    softDot(l.cr, w / 2.0 + d * std::cos(a), h / 2.0 + d * std::sin(a), rng.range(16, 24), hex(0x4a3a7a), 0.28);
+  }
+  blur(l, 6);
+  paint(cr, l);
+}
+
 void drawUnderlay(cairo_t* cr, int w, int h) {
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_fill(cr);
 }
+
 void drawMenuCloud(cairo_t* cr, int w, int h, int kind) {
-  softDot(cr, w / 2.0, h / 2.0, w / 2.0, kind == 0 ? pal::VIOLET : kind == 1 ? pal::GOLD : pal::ROSE, 0.5);
+  // Puffy night clouds: dark violet, a gold-lit one and a pale one.
+  const RGB base[3] = {hex(0x2a1f52), hex(0xc08a3a), hex(0x8a7ab8)};
+  const RGB rim[3] = {hex(0x5a3a9a), hex(0xffd27a), hex(0xd8ccff)};
+  Rng rng(kind == 0 ? "darkcloud" : kind == 1 ? "goldcloud" : "lightcloud");
+  Layer l(w, h);
+  for (int i = 0; i < 16; ++i) {
+    double a = rng.range(0, 2 * PI), d = rng.range(0, 38);
+    double x = w / 2.0 + d * std::cos(a), y = h / 2.0 + d * std::sin(a) * 0.7, r = rng.range(26, 42);
+    radial(l.cr, x, y - r * 0.2, r, {{0, rim[kind], 0.55}, {0.5, base[kind], 0.45}, {1, base[kind], 0}});
+  }
+  blur(l, 8);
+  paint(cr, l);
 }
