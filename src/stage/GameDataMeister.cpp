@@ -10,6 +10,7 @@
 #include "engine/HelperElf.h"
 #include "engine/OakLog.h"
 #include "engine/TileIndices.h"
+#include "engine/TilesheetMeister.h"
 #include "game/Boss.h"
 #include "kit/Assets.h"
 #include "stage/StageReading.h"
@@ -68,8 +69,11 @@ const Json& listOf(const Json& obj, const char* key) {
 }
 
 int tileId(const std::optional<std::string>& name) {
-  if (!name || !GameDataMeister::currentAtlas) return 0;
-  const auto& tiles = GameDataMeister::currentAtlas->tiles;
+  // The shared sheet's atlas stands in until start-up hands it over explicitly.
+  const auto& atlas = GameDataMeister::currentAtlas ? GameDataMeister::currentAtlas
+                                                    : TilesheetMeister::particleAtlas;
+  if (!name || !atlas) return 0;
+  const auto& tiles = atlas->tiles;
   auto it = tiles.find(*name);
   return it == tiles.end() ? 0 : it->second;
 }

@@ -86,7 +86,8 @@ std::vector<BadScript> badScripts() {
        sequenceWith(R"({"type":"enemy_spawn","enemy":"ghost","repeatSpawn":1,)"
                     R"("nodes":[{"type":"kill"}]})"),
        "undefined enemy kind \"ghost\""},
-      {"wave with an undefined pattern", 's', waveWith(R"("pattern":"nope","nodes":[{"type":"kill"}])"),
+      {"wave with an undefined pattern", 's',
+       waveWith(R"("pattern":"nope","nodes":[{"type":"kill"}])"),
        "undefined pattern"},
       {"wave of more than 1000 enemies", 's',
        waveWith(R"("repeatSpawn":1001,"nodes":[{"type":"kill"}])"), "1001 enemies"},
@@ -142,8 +143,8 @@ TEST_P(BadScriptFixture, IsReportedDroppedAndHarmless) {
   for (const auto& r : GameDataMeister::reports)
     found = found || r.find(bad.reported) != std::string::npos;
   EXPECT_TRUE(found) << bad.what << ": " << GameDataMeister::reports.front();
-  if (bad.file == 'a' || bad.file == 'p') EXPECT_EQ(GameDataMeister::patternMap.count("p"), 0u);
-  if (bad.file == 'e') EXPECT_EQ(GameDataMeister::enemyMap.count("scout"), 0u);
+  if (bad.file == 'a' || bad.file == 'p') { EXPECT_EQ(GameDataMeister::patternMap.count("p"), 0u); }
+  if (bad.file == 'e') { EXPECT_EQ(GameDataMeister::enemyMap.count("scout"), 0u); }
 
   // The level keeps its good steps (the leading delay) and nothing of the bad record.
   auto level = GameDataMeister::level;

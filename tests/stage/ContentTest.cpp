@@ -279,11 +279,12 @@ TEST_F(ContentFixture, EveryScriptLoadsCleanlyAndResolvesWithinItsOwnFiles) {
     for (const auto& n : f.sequence.at("nodes")) {
       if (n.at("type") == "enemy_spawn") {
         EXPECT_TRUE(enemies.count(n.at("enemy"))) << n.at("enemy");
-        if (n.contains("pattern")) EXPECT_TRUE(patterns.count(n.at("pattern")));
+        if (n.contains("pattern")) { EXPECT_TRUE(patterns.count(n.at("pattern"))); }
       }
-      if (n.at("type") == "boss_spawn")
+      if (n.at("type") == "boss_spawn") {
         for (const auto& ph : n.at("stages"))
           for (const auto& e : ph.at("emitters")) EXPECT_TRUE(patterns.count(e.at("pattern")));
+      }
     }
     // Loaded from nothing, the loaders report nothing at all.
     GameDataMeister::resetDefaults();
@@ -335,8 +336,11 @@ TEST_F(ContentFixture, MovementListsEndRightAndWavesLeaveTheField) {
       for (const auto& n : nodes) {
         ASSERT_TRUE(GameDataMeister::moveMap.count(n.at("type"))) << n.dump();
         const int kind = GameDataMeister::moveMap.at(n.at("type"));
-        if (MoveNode::isControl(kind)) EXPECT_LE(n.value("ticks", 0), 1) << n.dump();
-        else if (kind != MoveNode::WAIT) EXPECT_GE(n.value("ticks", 0), 2) << n.dump();
+        if (MoveNode::isControl(kind)) {
+          EXPECT_LE(n.value("ticks", 0), 1) << n.dump();
+        } else if (kind != MoveNode::WAIT) {
+          EXPECT_GE(n.value("ticks", 0), 2) << n.dump();
+        }
       }
     };
     for (const auto& n : f.sequence.at("nodes")) {
@@ -344,7 +348,7 @@ TEST_F(ContentFixture, MovementListsEndRightAndWavesLeaveTheField) {
         checkWords(n.at("nodes"));
         EXPECT_EQ(n.at("nodes").back().at("type"), "kill");
       }
-      if (n.at("type") == "boss_spawn")
+      if (n.at("type") == "boss_spawn") {
         for (const auto& ph : n.at("stages")) {
           checkWords(ph.at("movementNodes"));
           const std::string last = ph.at("movementNodes").back().at("type");
@@ -355,6 +359,7 @@ TEST_F(ContentFixture, MovementListsEndRightAndWavesLeaveTheField) {
             EXPECT_TRUE(elast == "goto" || elast == "stop") << elast;
           }
         }
+      }
     }
     // Followed tick by tick: each enemy comes onto the field and is well off it when removed.
     for (const auto& step : level->sequence) {
@@ -383,7 +388,9 @@ TEST_F(ContentFixture, MovementListsEndRightAndWavesLeaveTheField) {
             w.step();
             if (::testing::Test::HasFatalFailure()) return;
             ASSERT_TRUE(w.alive);
-            if (t > 130) ASSERT_TRUE(w.x > 20 && w.x < 540 && w.y > 0 && w.y < 330) << w.x << ',' << w.y;
+            if (t > 130) {
+              ASSERT_TRUE(w.x > 20 && w.x < 540 && w.y > 0 && w.y < 330) << w.x << ',' << w.y;
+            }
           }
       }
     }
@@ -403,13 +410,14 @@ TEST_F(ContentFixture, NamesOfFramesAndMusicExist) {
       EXPECT_TRUE(GameDataMeister::effectMap.count(e.at("hitType")));
     }
     for (const auto& n : f.sequence.at("nodes")) {
-      if (n.at("type") == "music") EXPECT_TRUE(kMusic.count(n.at("musicName")));
-      if (n.at("type") == "boss_spawn")
+      if (n.at("type") == "music") { EXPECT_TRUE(kMusic.count(n.at("musicName"))); }
+      if (n.at("type") == "boss_spawn") {
         for (const auto& ph : n.at("stages")) EXPECT_TRUE(frames.count(ph.at("type")));
+      }
     }
   }
   for (const auto& n : asset("victory/sequence.json").at("nodes"))
-    if (n.at("type") == "music") EXPECT_TRUE(kMusic.count(n.at("musicName")));
+    if (n.at("type") == "music") { EXPECT_TRUE(kMusic.count(n.at("musicName"))); }
 }
 
 TEST_F(ContentFixture, StagesHaveTitlesMusicWavesAndBosses) {

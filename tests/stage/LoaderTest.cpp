@@ -28,7 +28,8 @@ struct LoaderFixture : ::testing::Test {
         R"({"enemyTypes":[{"name":"scout","type":"enemy_one","attack":"enemy_one_attack",)"
         R"("boxWidth":36,"boxHeight":30,"health":12,"dropScore":2}]})");
     GameDataMeister::loadAttacks(
-        R"({"attackTypes":[{"name":"a","bullet":"shot_circle","nodes":[{"delayTicks":600,"vel":3}]}]})");
+        R"({"attackTypes":[{"name":"a","bullet":"shot_circle",)"
+        R"("nodes":[{"delayTicks":600,"vel":3}]}]})");
     GameDataMeister::loadPatterns(
         R"({"patternTypes":[{"name":"p","nodes":[{"attack":"a","delayTicks":30,"repeat":1}]}]})");
   }
