@@ -108,6 +108,20 @@ void softDot(cairo_t* cr, double x, double y, double r, RGB c, double a, double 
          {{0, lighten(c, core), a}, {0.35, c, a * 0.55}, {0.7, c, a * 0.16}, {1, c, 0}});
 }
 
+void puff(cairo_t* cr, double x, double y, double r, RGB light, RGB shade, double a) {
+  cairo_pattern_t* lin = cairo_pattern_create_linear(x, y - r, x, y + r);
+  cairo_pattern_add_color_stop_rgba(lin, 0, light.r, light.g, light.b, 1);
+  cairo_pattern_add_color_stop_rgba(lin, 1, shade.r, shade.g, shade.b, 1);
+  cairo_pattern_t* mask = cairo_pattern_create_radial(x, y, 0, x, y, r);
+  cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, a);
+  cairo_pattern_add_color_stop_rgba(mask, 0.7, 0, 0, 0, a * 0.85);
+  cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 0);
+  cairo_set_source(cr, lin);
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
+  cairo_pattern_destroy(lin);
+}
+
 void linearV(cairo_t* cr, double x0, double y0, double x1, double y1,
              const std::vector<Stop>& stops) {
   cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);

@@ -70,6 +70,8 @@ void glow(cairo_t* dst, int w, int h, double radius, double alpha,
           const std::function<void(cairo_t*)>& fn, cairo_operator_t op = CAIRO_OPERATOR_ADD);
 // A radial falloff: colour c at the centre fading to transparent at radius r.
 void softDot(cairo_t* cr, double x, double y, double r, RGB c, double a = 1, double core = 0);
+// A cloud puff: a disc lit from above (light top, shaded bottom) with a soft edge.
+void puff(cairo_t* cr, double x, double y, double r, RGB light, RGB shade, double a);
 // A filled radial gradient with explicit stops (offset, colour, alpha).
 struct Stop {
   double at;

@@ -84,7 +84,7 @@ void facade(cairo_t* cr, int w, int h, double x0, double x1, double y0, double y
       }
       cairo_fill(cr);
     }
-  glow(cr, w, h, 5, 0.7, [&](cairo_t* g) {
+  glow(cr, w, h, 5, 0.5, [&](cairo_t* g) {
     for (auto& [p, col] : lit) {
       cairo_rectangle(g, p.first - 1, p.second - 1, win.winW + 2, win.winH + 2);
       setColor(g, col, 1);
@@ -230,135 +230,153 @@ void drawGround(cairo_t* cr, int w, int h, int kind) {
 
 // ---------------------------------------------------------------- district 1: neon blocks
 
+namespace {
+// Rows scroll past 65 (district 1), 53 (districts 2, 3) or 78 (districts 4, 5) frame pixels
+// apart, so each piece keeps its roof and the top of its lit face inside that band; the rest of
+// the face runs on down and shows only through the gaps of the row in front.
+void block(cairo_t* cr, int w, int h, double x0, double x1, double roofTop, double roofEnd,
+           double bottom, RGB roof, RGB wall, const Windows& win, Rng& rng) {
+  baseShadow(cr, w, h, x0, x1, roofEnd, bottom);
+  facade(cr, w, h, x0, x1, roofEnd, bottom, wall, win, rng);
+  flatRoof(cr, x0, x1, roofTop, roofEnd, roof, rng);
+}
+}  // namespace
+
 void drawBuilding(cairo_t* cr, int w, int h, int n) {
   Rng rng("building" + std::to_string(n));
-  const double x0 = 9, x1 = 104;
+  const double x0 = 10, x1 = 101;
   struct Spec {
     double roofEnd, bottom;
-    RGB roof, wall;
-    RGB trim;
-  } specs[4] = {{84, 182, hex(0x3b3560), hex(0x2e2a52), pal::PINK},
-                {66, 186, hex(0x2f3a5e), hex(0x283256), pal::CYAN},
-                {92, 178, hex(0x45385a), hex(0x3a2d50), pal::PURPLE},
-                {76, 184, hex(0x383850), hex(0x302f4a), pal::YELLOW}};
+    RGB roof, wall, trim;
+  } specs[4] = {{32, 150, hex(0x3b3560), hex(0x2e2a52), pal::PINK},
+                {26, 176, hex(0x2f3a5e), hex(0x283256), pal::CYAN},
+                {36, 132, hex(0x45385a), hex(0x3a2d50), pal::PURPLE},
+                {30, 162, hex(0x383850), hex(0x302f4a), pal::YELLOW}};
   const Spec& s = specs[n - 1];
-  baseShadow(cr, w, h, x0, x1, s.roofEnd, s.bottom);
   Windows win;
   win.cols = 7;
+  win.winW = 5, win.winH = 5, win.rowStep = 9;
   win.lights = {WARM, COOL, WARM, ROSY};
-  win.lit = 0.5 + 0.1 * (n % 2);
-  facade(cr, w, h, x0, x1, s.roofEnd, s.bottom, s.wall, win, rng);
-  flatRoof(cr, x0, x1, 6, s.roofEnd, s.roof, rng);
+  win.lit = 0.4 + 0.1 * (n % 2);
+  block(cr, w, h, x0, x1, 4, s.roofEnd, s.bottom, s.roof, s.wall, win, rng);
   switch (n) {
     case 1:
-      roofBox(cr, 20, 18, 26, 18, 8, s.roof);
-      fan(cr, 70, 30, 9, s.roof);
-      fan(cr, 88, 56, 7, s.roof);
+      roofBox(cr, 18, 9, 20, 9, 5, s.roof);
+      fan(cr, 60, 17, 6, s.roof);
+      fan(cr, 82, 17, 6, s.roof);
       break;
     case 2:
-      // A rooftop pool of cyan light.
-      roundRect(cr, 24, 18, 64, 30, 4);
-      setColor(cr, hex(0x0b4a5a), 1);
+      // A small rooftop pool.
+      roundRect(cr, 30, 8, 50, 13, 3);
+      setColor(cr, hex(0x5a6480), 1);
       cairo_fill(cr);
-      glow(cr, w, h, 6, 0.8, [&](cairo_t* g) { roundRect(g, 26, 20, 60, 26, 4); setColor(g, pal::CYAN, 0.8); cairo_fill(g); });
-      roofBox(cr, 30, 50, 16, 8, 5, s.roof);
+      roundRect(cr, 32, 10, 46, 9, 2);
+      linearV(cr, 0, 10, 0, 19, {{0, hex(0x3ae0ff), 1}, {1, hex(0x0a7aa0), 1}});
+      cairo_fill(cr);
+      glow(cr, w, h, 4, 0.5, [&](cairo_t* g) { roundRect(g, 32, 10, 46, 9, 2); setColor(g, pal::CYAN, 1); cairo_fill(g); });
       break;
-    case 3:
+    case 3: {
       // Setback penthouse with its own lit face.
-      flatRoof(cr, 24, 84, 14, 46, lighten(s.roof, 0.08), rng);
-      facade(cr, w, h, 24, 84, 46, 68, lighten(s.wall, 0.05), [] { Windows p; p.cols = 5; p.lit = 0.7; p.lights = {ROSY, LILAC}; return p; }(), rng);
+      Windows p;
+      p.cols = 5, p.winW = 5, p.winH = 4, p.rowStep = 7, p.lit = 0.7, p.lights = {ROSY, LILAC};
+      block(cr, w, h, 28, 84, 7, 16, 30, lighten(s.roof, 0.08), lighten(s.wall, 0.05), p, rng);
       break;
+    }
     default:
-      // Water tank and a billboard frame.
-      cairo_arc(cr, 28, 30, 11, 0, 2 * PI);
+      // Water tank and an air-conditioning block.
+      cairo_arc(cr, 26, 16, 8, 0, 2 * PI);
       setColor(cr, hex(0x5a4a3a), 1);
       cairo_fill_preserve(cr);
       cairo_set_line_width(cr, 1.2);
       setColor(cr, pal::NIGHT, 1);
       cairo_stroke(cr);
-      cairo_arc(cr, 28, 30, 7, 0, 2 * PI);
+      cairo_arc(cr, 26, 16, 5, 0, 2 * PI);
       setColor(cr, hex(0x7a6448), 1);
       cairo_fill(cr);
-      roofBox(cr, 52, 40, 40, 6, 14, hex(0x444466));
+      roofBox(cr, 52, 10, 34, 8, 6, hex(0x444466));
       break;
   }
   // Neon trim along the roof's front edge.
   neon(cr, w, h, x0 + 2, s.roofEnd, x1 - 2, s.roofEnd, s.trim, 1.4);
 }
 
-// Overlays that can sit on any district-1 block: signs, beacons, searchlights, holograms.
+// Overlays that can sit on any district-1 block: signs on the upper face, beacons, searchlights,
+// holograms and lights on the roof.
 void drawBuildingEffect(cairo_t* cr, int w, int h, int n) {
   Rng rng("building_effect" + std::to_string(n));
   auto sign = [&](double x, double y, double sw, double sh, RGB c) {
-    glow(cr, w, h, 10, 0.9, [&](cairo_t* g) { roundRect(g, x - 3, y - 3, sw + 6, sh + 6, 4); setColor(g, c, 0.9); cairo_fill(g); });
+    glow(cr, w, h, 8, 0.9, [&](cairo_t* g) { roundRect(g, x - 3, y - 3, sw + 6, sh + 6, 4); setColor(g, c, 0.9); cairo_fill(g); });
     roundRect(cr, x, y, sw, sh, 3);
     setColor(cr, darken(c, 0.75), 0.95);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.6);
     setColor(cr, lighten(c, 0.5), 1);
     cairo_stroke(cr);
-    // Lettering: glowing dashes.
-    for (double lx = x + 4; lx < x + sw - 5; lx += 6) {
-      cairo_rectangle(cr, lx, y + sh / 2 - 1.5, 4, 3);
+    // Lettering: glowing strokes.
+    bool vertical = sh > sw;
+    for (double l = (vertical ? y : x) + 4; l < (vertical ? y + sh : x + sw) - 5; l += 6) {
+      if (vertical)
+        cairo_rectangle(cr, x + sw / 2 - 2, l, 4, 3);
+      else
+        cairo_rectangle(cr, l, y + sh / 2 - 1.5, 4, 3);
       setColor(cr, lighten(c, 0.7), 1);
       cairo_fill(cr);
     }
   };
   switch (n) {
-    case 1: sign(30, 118, 52, 14, pal::PINK); break;
-    case 2: sign(16, 130, 14, 40, pal::CYAN); break;  // a vertical blade sign
+    case 1: sign(30, 40, 52, 13, pal::PINK); break;
+    case 2: sign(14, 34, 12, 40, pal::CYAN); break;  // a vertical blade sign
     case 3:  // red aviation beacon on the roof
-      softDot(cr, 56, 40, 22, pal::RED, 0.55);
-      softDot(cr, 56, 40, 5, pal::WHITE, 1);
+      softDot(cr, 56, 16, 20, pal::RED, 0.55);
+      softDot(cr, 56, 16, 4, pal::WHITE, 1);
       break;
-    case 4:  // a rooftop billboard glowing with a gradient ad
-      glow(cr, w, h, 10, 0.8, [&](cairo_t* g) { cairo_rectangle(g, 28, 18, 58, 30); setColor(g, pal::PURPLE, 0.8); cairo_fill(g); });
-      cairo_rectangle(cr, 28, 18, 58, 30);
-      linearV(cr, 28, 18, 86, 48, {{0, pal::PINK, 1}, {0.5, pal::PURPLE, 1}, {1, pal::BLUE, 1}});
+    case 4:  // a billboard on the roof glowing with a gradient ad
+      glow(cr, w, h, 8, 0.8, [&](cairo_t* g) { cairo_rectangle(g, 30, 4, 54, 20); setColor(g, pal::PURPLE, 0.8); cairo_fill(g); });
+      cairo_rectangle(cr, 30, 4, 54, 20);
+      linearV(cr, 30, 4, 84, 24, {{0, pal::PINK, 1}, {0.5, pal::PURPLE, 1}, {1, pal::BLUE, 1}});
       cairo_fill(cr);
-      cairo_arc(cr, 48, 33, 8, 0, 2 * PI);
+      cairo_arc(cr, 44, 14, 6, 0, 2 * PI);
       setColor(cr, pal::WHITE, 0.85);
       cairo_fill(cr);
-      cairo_rectangle(cr, 60, 28, 20, 3);
-      cairo_rectangle(cr, 60, 35, 14, 3);
+      cairo_rectangle(cr, 56, 9, 22, 3);
+      cairo_rectangle(cr, 56, 15, 15, 3);
       setColor(cr, pal::WHITE, 0.8);
       cairo_fill(cr);
       break;
-    case 5:  // searchlight beam sweeping up
-      cairo_move_to(cr, 60, 60);
-      cairo_line_to(cr, 96, 4);
-      cairo_line_to(cr, 112, 14);
+    case 5:  // searchlight beam sweeping up from the roof
+      cairo_move_to(cr, 60, 20);
+      cairo_line_to(cr, 100, 0);
+      cairo_line_to(cr, 112, 6);
       cairo_close_path(cr);
-      linearV(cr, 60, 60, 104, 8, {{0, pal::WHITE, 0.45}, {1, COOL, 0}});
+      linearV(cr, 60, 20, 106, 2, {{0, pal::WHITE, 0.5}, {1, COOL, 0}});
       cairo_fill(cr);
-      softDot(cr, 60, 60, 8, pal::WHITE, 0.9, 1);
+      softDot(cr, 60, 20, 7, pal::WHITE, 0.9, 1);
       break;
     case 6: {  // a hologram ring above the roof
-      glow(cr, w, h, 6, 1, [&](cairo_t* g) {
+      glow(cr, w, h, 5, 1, [&](cairo_t* g) {
         cairo_save(g);
-        cairo_translate(g, 56, 44);
-        cairo_scale(g, 1, 0.45);
-        cairo_arc(g, 0, 0, 30, 0, 2 * PI);
+        cairo_translate(g, 56, 18);
+        cairo_scale(g, 1, 0.4);
+        cairo_arc(g, 0, 0, 26, 0, 2 * PI);
         cairo_restore(g);
-        cairo_set_line_width(g, 3);
+        cairo_set_line_width(g, 2.5);
         setColor(g, pal::TEAL, 1);
         cairo_stroke(g);
       });
-      softDot(cr, 56, 40, 14, pal::TEAL, 0.6, 0.6);
+      softDot(cr, 56, 14, 12, pal::TEAL, 0.6, 0.6);
       break;
     }
     case 7:  // festoon lights across the roof
-      for (int k = 0; k < 2; ++k)
-        for (int i = 0; i <= 10; ++i) {
-          double t = i / 10.0, x = 14 + t * 86, y = 24 + k * 30 + std::sin(t * PI) * 10;
-          softDot(cr, x, y, 4, i % 2 ? pal::YELLOW : pal::PINK, 1, 0.6);
-        }
+      for (int i = 0; i <= 10; ++i) {
+        double t = i / 10.0, x = 14 + t * 84, y = 10 + std::sin(t * PI) * 12;
+        softDot(cr, x, y, 3.5, i % 2 ? pal::YELLOW : pal::PINK, 1, 0.6);
+      }
       break;
     default:  // vents breathing warm steam
       for (int i = 0; i < 3; ++i) {
         double x = 26 + i * 30;
-        softDot(cr, x, 34, 16, hex(0xb0a0d0), 0.35);
-        softDot(cr, x, 40, 5, pal::ORANGE, 0.9, 0.4);
+        softDot(cr, x, 10, 14, hex(0xb0a0d0), 0.35);
+        softDot(cr, x, 15, 4, pal::ORANGE, 0.9, 0.4);
       }
       break;
   }
@@ -373,160 +391,154 @@ void drawIndustry(cairo_t* cr, int w, int h, int n) {
   lamps.cols = 5;
   lamps.lit = 0.45;
   lamps.lights = {SODIUM, WARM};
-  lamps.winW = 6, lamps.winH = 4, lamps.rowStep = 12;
+  lamps.winW = 6, lamps.winH = 4, lamps.rowStep = 11;
+  auto cylinder = [&](double x, double top, double r, double bodyH, RGB a, RGB b, RGB c) {
+    cairo_rectangle(cr, x - r, top, 2 * r, bodyH);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - r, 0, x + r, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.35, b.r, b.g, b.b, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 1);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_save(cr);
+    cairo_translate(cr, x, top + bodyH);
+    cairo_scale(cr, 1, 0.4);
+    cairo_arc(cr, 0, 0, r, 0, PI);
+    cairo_restore(cr);
+    setColor(cr, c, 1);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, x, top);
+    cairo_scale(cr, 1, 0.4);
+    cairo_arc(cr, 0, 0, r, 0, 2 * PI);
+    cairo_restore(cr);
+    setColor(cr, lighten(a, 0.3), 1);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.2);
+    setColor(cr, pal::NIGHT, 1);
+    cairo_stroke(cr);
+  };
   switch (n) {
-    case 1: {  // sawtooth-roofed hall
-      baseShadow(cr, w, h, 6, 106, 70, 140);
-      facade(cr, w, h, 6, 106, 70, 140, hex(0x3a2e2a), lamps, rng);
-      for (int i = 0; i < 6; ++i) {
-        double y = 8 + i * 10.3;
-        cairo_rectangle(cr, 6, y, 100, 10.3);
-        linearV(cr, 0, y, 0, y + 10.3, {{0, hex(0x6a5a66), 1}, {0.6, hex(0x3a3040), 1}, {1, hex(0x201a26), 1}});
+    case 1: {  // sawtooth-roofed hall with loading bays
+      baseShadow(cr, w, h, 6, 106, 34, 96);
+      facade(cr, w, h, 6, 106, 34, 96, hex(0x3a2e2a), lamps, rng);
+      for (int i = 0; i < 3; ++i) {
+        double y = 4 + i * 10;
+        cairo_rectangle(cr, 6, y, 100, 10);
+        linearV(cr, 0, y, 0, y + 10, {{0, hex(0x6a5a66), 1}, {0.6, hex(0x3a3040), 1}, {1, hex(0x201a26), 1}});
         cairo_fill(cr);
         cairo_rectangle(cr, 8, y + 7, 96, 2.5);
         setColor(cr, hex(0x8ab8d8), 0.55);
         cairo_fill(cr);
       }
-      cairo_rectangle(cr, 6, 8, 100, 62);
+      cairo_rectangle(cr, 6, 4, 100, 30);
       cairo_set_line_width(cr, 1.4);
       setColor(cr, pal::NIGHT, 1);
       cairo_stroke(cr);
       for (int i = 0; i < 3; ++i) {
-        cairo_rectangle(cr, 16 + i * 30, 118, 18, 22);
+        cairo_rectangle(cr, 14 + i * 32, 40, 20, 14);
         setColor(cr, hex(0x8a5a2a), 1);
         cairo_fill(cr);
-        softDot(cr, 25 + i * 30, 114, 7, SODIUM, 0.8, 0.6);
+        for (int k = 1; k < 4; ++k) {
+          cairo_rectangle(cr, 14 + i * 32, 40 + k * 3.5, 20, 0.8);
+          setColor(cr, hex(0x5a3a1a), 1);
+          cairo_fill(cr);
+        }
+        softDot(cr, 24 + i * 32, 38, 7, SODIUM, 0.8, 0.6);
       }
       break;
     }
-    case 2: {  // storage tanks
+    case 2:  // storage tanks
       for (int i = 0; i < 2; ++i) {
-        double x = 30 + i * 52, top = 20 + i * 14, r = 24;
-        baseShadow(cr, w, h, x - r, x + r, top, top + 80);
-        cairo_rectangle(cr, x - r, top, 2 * r, 70);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - r, 0, x + r, 0);
-        RGB a = hex(0x3a3a50), b = hex(0x9a98b8), c = hex(0x2a2a3c);
-        cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.35, b.r, b.g, b.b, 1);
-        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 1);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        cairo_save(cr);
-        cairo_translate(cr, x, top + 70);
-        cairo_scale(cr, 1, 0.4);
-        cairo_arc(cr, 0, 0, r, 0, PI);
-        cairo_restore(cr);
-        setColor(cr, hex(0x2a2a3c), 1);
-        cairo_fill(cr);
-        cairo_save(cr);
-        cairo_translate(cr, x, top);
-        cairo_scale(cr, 1, 0.4);
-        cairo_arc(cr, 0, 0, r, 0, 2 * PI);
-        cairo_restore(cr);
-        setColor(cr, hex(0x7a7896), 1);
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 1.2);
-        setColor(cr, pal::NIGHT, 1);
-        cairo_stroke(cr);
-        cairo_rectangle(cr, x - r, top + 30, 2 * r, 5);
+        double x = 30 + i * 52, top = 10 + i * 8, r = 22;
+        baseShadow(cr, w, h, x - r, x + r, top, top + 60);
+        cylinder(x, top, r, 52, hex(0x3a3a50), hex(0x9a98b8), hex(0x2a2a3c));
+        cairo_rectangle(cr, x - r, top + 20, 2 * r, 4);
         setColor(cr, pal::YELLOW, 0.85);
         cairo_fill(cr);
-        softDot(cr, x + r - 4, top + 8, 5, pal::RED, 1, 0.6);
+        softDot(cr, x + r - 5, top + 2, 5, pal::RED, 1, 0.6);
       }
       break;
-    }
-    case 3: {  // chimney over a boiler house
-      baseShadow(cr, w, h, 10, 100, 60, 140);
-      facade(cr, w, h, 10, 100, 60, 140, hex(0x3c2c28), lamps, rng);
-      flatRoof(cr, 10, 100, 20, 60, RUST, rng);
-      double cx = 70;
-      cairo_rectangle(cr, cx - 9, 4, 18, 78);
-      linearV(cr, cx - 9, 0, cx + 9, 0, {});
-      cairo_pattern_t* p = cairo_pattern_create_linear(cx - 9, 0, cx + 9, 0);
-      RGB a = hex(0x4a2e26), b = hex(0x9a6a52), c = hex(0x2a1a16);
-      cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
-      cairo_pattern_add_color_stop_rgba(p, 0.4, b.r, b.g, b.b, 1);
-      cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 1);
-      cairo_set_source(cr, p);
-      cairo_fill(cr);
-      cairo_pattern_destroy(p);
+    case 3: {  // a boiler house under its chimney
+      block(cr, w, h, 8, 102, 8, 32, 96, RUST, hex(0x3c2c28), lamps, rng);
+      roofBox(cr, 16, 12, 22, 10, 5, RUST);
+      double cx = 74;
+      cylinder(cx, 2, 8, 56, hex(0x4a2e26), hex(0x9a6a52), hex(0x2a1a16));
       for (int i = 0; i < 3; ++i) {
-        cairo_rectangle(cr, cx - 9, 16 + i * 20, 18, 3);
+        cairo_rectangle(cr, cx - 8, 10 + i * 14, 16, 3);
         setColor(cr, i % 2 ? pal::WHITE : pal::RED, 0.8);
         cairo_fill(cr);
       }
       cairo_save(cr);
-      cairo_translate(cr, cx, 4);
-      cairo_scale(cr, 1, 0.45);
-      cairo_arc(cr, 0, 0, 9, 0, 2 * PI);
+      cairo_translate(cr, cx, 2);
+      cairo_scale(cr, 1, 0.4);
+      cairo_arc(cr, 0, 0, 6, 0, 2 * PI);
       cairo_restore(cr);
       setColor(cr, hex(0x140a08), 1);
       cairo_fill(cr);
-      softDot(cr, cx, 4, 14, pal::ORANGE, 0.9, 0.5);
-      softDot(cr, cx - 6, 2, 20, hex(0x9a8aa8), 0.3);
-      roofBox(cr, 20, 28, 26, 14, 8, RUST);
+      softDot(cr, cx, 3, 12, pal::ORANGE, 0.9, 0.5);
       break;
     }
     case 4: {  // stacked shipping containers
       const RGB cols[] = {hex(0xa0402e), hex(0x2e7a80), hex(0xc09a2a), hex(0x4a5a9a), hex(0x6a3a7a)};
-      for (int row = 0; row < 3; ++row)
+      for (int row = 0; row < 2; ++row)
         for (int c = 0; c < 2; ++c) {
-          double x = 8 + c * 50, y = 14 + row * 40;
+          double x = 8 + c * 50, y = 4 + row * 24;
           RGB col = cols[size_t(rng.irange(0, 4))];
-          baseShadow(cr, w, h, x, x + 46, y, y + 34);
-          cairo_rectangle(cr, x, y + 16, 46, 18);
+          baseShadow(cr, w, h, x, x + 46, y, y + 22);
+          cairo_rectangle(cr, x, y + 11, 46, 11);
           setColor(cr, darken(col, 0.45), 1);
           cairo_fill(cr);
           for (double rx = x + 3; rx < x + 44; rx += 4) {
-            cairo_rectangle(cr, rx, y + 17, 1.5, 16);
+            cairo_rectangle(cr, rx, y + 12, 1.5, 9);
             setColor(cr, darken(col, 0.6), 1);
             cairo_fill(cr);
           }
-          cairo_rectangle(cr, x, y, 46, 16);
+          cairo_rectangle(cr, x, y, 46, 11);
           setColor(cr, col, 1);
           cairo_fill_preserve(cr);
           cairo_set_line_width(cr, 1.2);
           setColor(cr, pal::NIGHT, 1);
           cairo_stroke(cr);
-          cairo_rectangle(cr, x, y + 16, 46, 18);
+          cairo_rectangle(cr, x, y + 11, 46, 11);
           cairo_stroke(cr);
         }
-      softDot(cr, 56, 10, 8, SODIUM, 0.8, 0.6);
+      softDot(cr, 56, 3, 7, SODIUM, 0.8, 0.6);
       break;
     }
     case 5: {  // pipe rack with valves
-      baseShadow(cr, w, h, 4, 108, 30, 120);
-      for (int i = 0; i < 5; ++i) {
-        double y = 24 + i * 18, r = 5 + (i % 2) * 2;
-        cairo_rectangle(cr, 2, y - r, 110, 2 * r);
+      baseShadow(cr, w, h, 4, 108, 8, 52);
+      for (int k = 0; k < 3; ++k) {
+        cairo_rectangle(cr, 14 + k * 40, 4, 4, 56);
+        setColor(cr, hex(0x2a2838), 1);
+        cairo_fill(cr);
+      }
+      for (int i = 0; i < 4; ++i) {
+        double y = 10 + i * 11, r = 3.5 + (i % 2);
+        cairo_rectangle(cr, 0, y - r, 113, 2 * r);
         RGB c = i % 3 == 0 ? hex(0x8a5a3a) : i % 3 == 1 ? hex(0x5a6a8a) : hex(0x7a7a5a);
         linearV(cr, 0, y - r, 0, y + r, {{0, lighten(c, 0.35), 1}, {0.5, c, 1}, {1, darken(c, 0.6), 1}});
         cairo_fill(cr);
         for (int k = 0; k < 2; ++k) {
-          double vx = 20 + k * 60 + i * 7;
-          cairo_rectangle(cr, vx, y - r - 2, 5, 2 * r + 4);
+          double vx = 26 + k * 52 + i * 5;
+          cairo_rectangle(cr, vx, y - r - 1.5, 4, 2 * r + 3);
           setColor(cr, darken(c, 0.3), 1);
           cairo_fill(cr);
         }
-        if (i % 2 == 0) softDot(cr, 30 + i * 14, y, 5, i == 2 ? pal::GREEN : pal::ORANGE, 1, 0.6);
-      }
-      for (int k = 0; k < 3; ++k) {
-        cairo_rectangle(cr, 14 + k * 40, 14, 4, 110);
-        setColor(cr, hex(0x2a2838), 1);
-        cairo_fill(cr);
+        if (i % 2 == 0) softDot(cr, 34 + i * 16, y, 4, i == 2 ? pal::GREEN : pal::ORANGE, 1, 0.6);
       }
       break;
     }
     case 6: {  // cooling tower breathing steam
       double cx = 56;
-      baseShadow(cr, w, h, 14, 98, 30, 140);
-      cairo_move_to(cr, cx - 30, 30);
-      cairo_curve_to(cr, cx - 22, 70, cx - 22, 90, cx - 40, 138);
-      cairo_line_to(cr, cx + 40, 138);
-      cairo_curve_to(cr, cx + 22, 90, cx + 22, 70, cx + 30, 30);
+      baseShadow(cr, w, h, 16, 96, 14, 100);
+      cairo_move_to(cr, cx - 26, 14);
+      cairo_curve_to(cr, cx - 18, 40, cx - 18, 60, cx - 36, 100);
+      cairo_line_to(cr, cx + 36, 100);
+      cairo_curve_to(cr, cx + 18, 60, cx + 18, 40, cx + 26, 14);
       cairo_close_path(cr);
-      cairo_pattern_t* p = cairo_pattern_create_linear(cx - 40, 0, cx + 40, 0);
+      cairo_pattern_t* p = cairo_pattern_create_linear(cx - 36, 0, cx + 36, 0);
       RGB a = hex(0x3a3848), b = hex(0x9a96aa), c = hex(0x22202e);
       cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
       cairo_pattern_add_color_stop_rgba(p, 0.35, b.r, b.g, b.b, 1);
@@ -538,36 +550,34 @@ void drawIndustry(cairo_t* cr, int w, int h, int n) {
       setColor(cr, pal::NIGHT, 1);
       cairo_stroke(cr);
       cairo_save(cr);
-      cairo_translate(cr, cx, 30);
-      cairo_scale(cr, 1, 0.42);
-      cairo_arc(cr, 0, 0, 30, 0, 2 * PI);
+      cairo_translate(cr, cx, 14);
+      cairo_scale(cr, 1, 0.4);
+      cairo_arc(cr, 0, 0, 26, 0, 2 * PI);
       cairo_restore(cr);
       setColor(cr, hex(0x18161e), 1);
       cairo_fill(cr);
-      softDot(cr, cx, 26, 40, hex(0xc8b8e0), 0.35);
-      softDot(cr, cx, 30, 22, SODIUM, 0.25);
-      softDot(cr, cx - 30, 120, 5, pal::RED, 1, 0.6);
+      softDot(cr, cx, 10, 32, hex(0xc8b8e0), 0.35);
+      softDot(cr, cx, 14, 18, SODIUM, 0.25);
+      softDot(cr, cx - 28, 60, 4, pal::RED, 1, 0.6);
       break;
     }
     default: {  // factory with glowing roof vents and a crane arm
-      baseShadow(cr, w, h, 8, 104, 56, 142);
-      facade(cr, w, h, 8, 104, 56, 142, hex(0x34302e), lamps, rng);
-      flatRoof(cr, 8, 104, 10, 56, STEELC, rng);
+      block(cr, w, h, 8, 104, 4, 30, 100, STEELC, hex(0x34302e), lamps, rng);
       for (int i = 0; i < 4; ++i) {
-        roundRect(cr, 16 + i * 22, 20, 14, 10, 2);
+        roundRect(cr, 16 + i * 22, 10, 14, 9, 2);
         setColor(cr, hex(0x1a1418), 1);
         cairo_fill(cr);
-        softDot(cr, 23 + i * 22, 25, 9, SODIUM, 0.9, 0.5);
+        softDot(cr, 23 + i * 22, 14, 8, SODIUM, 0.9, 0.5);
       }
-      cairo_move_to(cr, 20, 44);
-      cairo_line_to(cr, 112, 8);
+      cairo_move_to(cr, 16, 28);
+      cairo_line_to(cr, 112, 4);
       cairo_set_line_width(cr, 5);
       setColor(cr, pal::NIGHT, 1);
       cairo_stroke_preserve(cr);
       cairo_set_line_width(cr, 3);
       setColor(cr, pal::YELLOW, 0.9);
       cairo_stroke(cr);
-      softDot(cr, 110, 9, 5, pal::RED, 1, 0.6);
+      softDot(cr, 110, 5, 5, pal::RED, 1, 0.6);
       break;
     }
   }
@@ -577,129 +587,130 @@ void drawIndustry(cairo_t* cr, int w, int h, int n) {
 
 void drawGardens(cairo_t* cr, int w, int h, int n) {
   Rng rng("gardens" + std::to_string(n));
-  // Footprint on the left of the frame, so the pieces 75 px apart leave a lane; trees may
-  // overhang to the right.
-  const double x0 = 4, x1 = 72, roofEnd = 96 + (n % 3) * 8, bottom = 168;
+  // Footprint on the left of the frame, so pieces 75 px apart leave a lane; trees may overhang
+  // to the right.
+  const double x0 = 4, x1 = 70, roofEnd = 38 + (n % 3) * 3, bottom = 96;
   baseShadow(cr, w, h, x0, x1, roofEnd, bottom);
   Windows win;
   win.cols = 4;
+  win.winW = 6, win.winH = 5, win.rowStep = 10;
   win.lights = {WARM, WARM, ROSY};
-  win.lit = 0.6;
+  win.lit = 0.55;
   facade(cr, w, h, x0, x1, roofEnd, bottom, hex(0x2c3a3c), win, rng);
   RGB lawn = hex(0x1e4a34);
-  cairo_rectangle(cr, x0, 6, x1 - x0, roofEnd - 6);
+  cairo_rectangle(cr, x0, 4, x1 - x0, roofEnd - 4);
   setColor(cr, hex(0x3a4848), 1);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.4);
   setColor(cr, pal::NIGHT, 1);
   cairo_stroke(cr);
-  cairo_rectangle(cr, x0 + 4, 10, x1 - x0 - 8, roofEnd - 14);
-  linearV(cr, 0, 10, 0, roofEnd, {{0, darken(lawn, 0.2), 1}, {1, lighten(lawn, 0.08), 1}});
+  cairo_rectangle(cr, x0 + 3, 7, x1 - x0 - 6, roofEnd - 10);
+  linearV(cr, 0, 7, 0, roofEnd, {{0, darken(lawn, 0.2), 1}, {1, lighten(lawn, 0.08), 1}});
   cairo_fill(cr);
   const RGB leaf = hex(0x2f8a5a), teal = hex(0x20a08a), blossom = hex(0xd8609a);
   switch (n) {
     case 1:
-      cairo_rectangle(cr, x0 + 4, 50, x1 - x0 - 8, 6);
+      cairo_rectangle(cr, x0 + 3, 20, x1 - x0 - 6, 4);
       setColor(cr, hex(0x6a6470), 1);
       cairo_fill(cr);
-      tree(cr, w, h, 24, 28, 14, leaf, rng);
-      tree(cr, w, h, 58, 34, 12, teal, rng);
-      tree(cr, w, h, 86, 70, 16, leaf, rng);
+      tree(cr, w, h, 20, 14, 9, leaf, rng);
+      tree(cr, w, h, 50, 28, 9, teal, rng);
+      tree(cr, w, h, 84, 22, 12, leaf, rng);
       break;
     case 2:
-      roundRect(cr, 14, 18, 48, 40, 5);
+      roundRect(cr, 12, 9, 40, 20, 4);
       setColor(cr, hex(0x6a7480), 1);
       cairo_fill(cr);
-      roundRect(cr, 18, 22, 40, 32, 4);
-      setColor(cr, hex(0x0a6a82), 1);
+      roundRect(cr, 15, 12, 34, 14, 3);
+      linearV(cr, 0, 12, 0, 26, {{0, hex(0x3ae0ff), 1}, {1, hex(0x0a7aa0), 1}});
       cairo_fill(cr);
-      glow(cr, w, h, 8, 0.9, [&](cairo_t* g) { roundRect(g, 18, 22, 40, 32, 4); setColor(g, pal::CYAN, 0.9); cairo_fill(g); });
+      glow(cr, w, h, 5, 0.6, [&](cairo_t* g) { roundRect(g, 15, 12, 34, 14, 3); setColor(g, pal::CYAN, 1); cairo_fill(g); });
       for (int i = 0; i < 3; ++i) {
-        cairo_rectangle(cr, 16 + i * 14, 66, 9, 16);
+        cairo_rectangle(cr, 56, 8 + i * 9, 9, 5);
         setColor(cr, hex(0xe8e0f0), 0.9);
         cairo_fill(cr);
       }
-      tree(cr, w, h, 90, 40, 14, teal, rng);
+      tree(cr, w, h, 88, 18, 11, teal, rng);
       break;
     case 3:
       // A greenhouse: glass panes over green rows.
-      cairo_rectangle(cr, 12, 16, 52, 60);
+      cairo_rectangle(cr, 10, 8, 50, 26);
       setColor(cr, hex(0x1c5a3a), 1);
       cairo_fill(cr);
       for (int i = 0; i < 5; ++i) {
-        cairo_rectangle(cr, 14 + i * 10, 18, 6, 56);
+        cairo_rectangle(cr, 12 + i * 10, 10, 6, 22);
         setColor(cr, leaf, 1);
         cairo_fill(cr);
       }
-      cairo_rectangle(cr, 12, 16, 52, 60);
-      linearV(cr, 12, 16, 64, 76, {{0, pal::WHITE, 0.35}, {0.5, COOL, 0.1}, {1, pal::WHITE, 0.25}});
+      cairo_rectangle(cr, 10, 8, 50, 26);
+      linearV(cr, 10, 8, 60, 34, {{0, pal::WHITE, 0.35}, {0.5, COOL, 0.1}, {1, pal::WHITE, 0.25}});
       cairo_fill_preserve(cr);
       cairo_set_line_width(cr, 1.2);
       setColor(cr, hex(0xc8f0ff), 0.8);
       cairo_stroke(cr);
       for (int i = 1; i < 4; ++i) {
-        cairo_move_to(cr, 12 + i * 13, 16);
-        cairo_line_to(cr, 12 + i * 13, 76);
+        cairo_move_to(cr, 10 + i * 12.5, 8);
+        cairo_line_to(cr, 10 + i * 12.5, 34);
       }
       cairo_stroke(cr);
-      softDot(cr, 38, 46, 26, pal::GREEN, 0.25);
-      tree(cr, w, h, 92, 84, 13, leaf, rng);
+      softDot(cr, 35, 21, 20, pal::GREEN, 0.25);
+      tree(cr, w, h, 90, 30, 11, leaf, rng);
       break;
     case 4:
-      for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) tree(cr, w, h, 18 + c * 20, 22 + r * 22, 8, r % 2 ? teal : leaf, rng);
-      tree(cr, w, h, 96, 58, 12, leaf, rng);
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) tree(cr, w, h, 16 + c * 19, 13 + r * 15, 7, r % 2 ? teal : leaf, rng);
+      tree(cr, w, h, 92, 20, 10, leaf, rng);
       break;
     case 5:
-      tree(cr, w, h, 26, 36, 15, leaf, rng);
-      tree(cr, w, h, 60, 62, 13, teal, rng);
-      tree(cr, w, h, 94, 30, 14, leaf, rng);
+      tree(cr, w, h, 22, 16, 10, leaf, rng);
+      tree(cr, w, h, 56, 26, 9, teal, rng);
+      tree(cr, w, h, 92, 14, 11, leaf, rng);
       for (int i = 0; i <= 12; ++i) {
-        double t = i / 12.0, x = 12 + t * 90, y = 20 + t * 50 + std::sin(t * 3 * PI) * 6;
-        softDot(cr, x, y, 4.5, i % 3 == 0 ? pal::PINK : i % 3 == 1 ? pal::YELLOW : pal::CYAN, 1, 0.6);
+        double t = i / 12.0, x = 10 + t * 92, y = 8 + t * 22 + std::sin(t * 3 * PI) * 4;
+        softDot(cr, x, y, 3.5, i % 3 == 0 ? pal::PINK : i % 3 == 1 ? pal::YELLOW : pal::CYAN, 1, 0.6);
       }
       break;
     default:
       // A pond with a bridge under a blossoming tree.
       cairo_save(cr);
-      cairo_translate(cr, 38, 46);
-      cairo_scale(cr, 1, 0.7);
-      cairo_arc(cr, 0, 0, 24, 0, 2 * PI);
+      cairo_translate(cr, 34, 21);
+      cairo_scale(cr, 1, 0.55);
+      cairo_arc(cr, 0, 0, 22, 0, 2 * PI);
       cairo_restore(cr);
       setColor(cr, hex(0x0c3a5a), 1);
       cairo_fill(cr);
-      softDot(cr, 38, 46, 22, pal::BLUE, 0.5);
-      cairo_rectangle(cr, 16, 43, 44, 5);
+      softDot(cr, 34, 21, 18, pal::BLUE, 0.5);
+      cairo_rectangle(cr, 14, 19, 40, 4);
       setColor(cr, hex(0xb0503a), 1);
       cairo_fill(cr);
-      tree(cr, w, h, 88, 40, 18, blossom, rng);
-      for (int i = 0; i < 10; ++i) softDot(cr, rng.range(60, 112), rng.range(20, 80), 2, hex(0xffb0d8), 0.8);
+      tree(cr, w, h, 88, 22, 14, blossom, rng);
+      for (int i = 0; i < 10; ++i) softDot(cr, rng.range(62, 112), rng.range(6, 44), 2, hex(0xffb0d8), 0.8);
       break;
   }
-  // A warm lamp post at the roof's corner.
-  softDot(cr, x1 - 6, 12, 10, WARM, 0.6, 0.6);
+  // A warm lamp at the roof's corner.
+  softDot(cr, x1 - 5, 8, 8, WARM, 0.6, 0.6);
 }
 
 // ---------------------------------------------------------------- district 4: residential
 
 void drawResident(cairo_t* cr, int w, int h, int n) {
   Rng rng("resident" + std::to_string(n));
-  const RGB roofs[] = {hex(0x6a2a2a), hex(0x2e3e5e), hex(0x2a4a3a), hex(0x5a3e2a), hex(0x4a2e5a)};
+  const RGB roofs[] = {hex(0x7a2e2e), hex(0x34466a), hex(0x2e5440), hex(0x6a4630), hex(0x54346a)};
   const RGB walls[] = {hex(0x6a5a5a), hex(0x5a5a6a), hex(0x5e6458), hex(0x6a5e4e), hex(0x5e5068)};
   RGB roofC = roofs[n - 1], wall = walls[n - 1];
-  const double x0 = 8, x1 = 98, ridge = 40 + (n % 2) * 8, eave = 92 + (n % 3) * 4, bottom = 176;
-  // Yard: a hedge and a tree to the right of the house.
-  tree(cr, w, h, 116, 60 + n * 8, 15, n % 2 ? hex(0x2f7a4a) : hex(0x3a6a3a), rng);
+  const double x0 = 8, x1 = 96, ridge = 14 + (n % 2) * 3, eave = 40 + (n % 3) * 2, bottom = 70;
+  // Yard: a tree to the right of the house, a path to the door.
+  tree(cr, w, h, 114, 26 + (n % 3) * 10, 13, n % 2 ? hex(0x2f7a4a) : hex(0x3a6a3a), rng);
   baseShadow(cr, w, h, x0, x1, eave, bottom);
   Windows win;
   win.cols = 4;
-  win.winW = 10, win.winH = 12, win.rowStep = 26, win.margin = 10;
+  win.winW = 9, win.winH = 9, win.rowStep = 16, win.margin = 10;
   win.lights = {WARM, WARM, hex(0xffb870)};
   win.lit = 0.7;
   facade(cr, w, h, x0, x1, eave, bottom, wall, win, rng);
   // Pitched roof: the back slope (lit from the sky) and the front slope (shade).
-  polygon(cr, {{x0 + 6, 8}, {x1 - 6, 8}, {x1 - 2, ridge}, {x0 + 2, ridge}});
-  linearV(cr, 0, 8, 0, ridge, {{0, lighten(roofC, 0.05), 1}, {1, lighten(roofC, 0.25), 1}});
+  polygon(cr, {{x0 + 6, 4}, {x1 - 6, 4}, {x1 - 2, ridge}, {x0 + 2, ridge}});
+  linearV(cr, 0, 4, 0, ridge, {{0, lighten(roofC, 0.05), 1}, {1, lighten(roofC, 0.3), 1}});
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.4);
   setColor(cr, pal::NIGHT, 1);
@@ -709,8 +720,7 @@ void drawResident(cairo_t* cr, int w, int h, int n) {
   cairo_fill_preserve(cr);
   setColor(cr, pal::NIGHT, 1);
   cairo_stroke(cr);
-  // Shingle rows.
-  for (double y = ridge + 7; y < eave - 2; y += 7) {
+  for (double y = ridge + 5; y < eave - 1; y += 5) {
     double t = (y - ridge) / (eave - ridge);
     cairo_move_to(cr, x0 + 2 - 4 * t, y);
     cairo_line_to(cr, x1 - 2 + 4 * t, y);
@@ -721,36 +731,36 @@ void drawResident(cairo_t* cr, int w, int h, int n) {
   cairo_move_to(cr, x0 + 2, ridge);
   cairo_line_to(cr, x1 - 2, ridge);
   cairo_set_line_width(cr, 2);
-  setColor(cr, lighten(roofC, 0.4), 1);
+  setColor(cr, lighten(roofC, 0.45), 1);
   cairo_stroke(cr);
-  // Chimney and a dormer window.
-  double chx = x0 + 18 + (n * 13) % 50;
-  roofBox(cr, chx, 14, 10, 6, 14, hex(0x6a4a3e));
+  // Chimney and a lit dormer window.
+  double chx = x0 + 14 + (n * 13) % 50;
+  roofBox(cr, chx, 6, 8, 4, 9, hex(0x6a4a3e));
   double dx = x0 + 30 + (n * 7) % 30;
-  polygon(cr, {{dx, eave - 26}, {dx + 9, eave - 36}, {dx + 18, eave - 26}, {dx + 18, eave - 12}, {dx, eave - 12}});
+  polygon(cr, {{dx, eave - 14}, {dx + 8, eave - 21}, {dx + 16, eave - 14}, {dx + 16, eave - 5}, {dx, eave - 5}});
   setColor(cr, darken(wall, 0.2), 1);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.2);
   setColor(cr, pal::NIGHT, 1);
   cairo_stroke(cr);
-  cairo_rectangle(cr, dx + 4, eave - 24, 10, 9);
+  cairo_rectangle(cr, dx + 4, eave - 13, 8, 6);
   setColor(cr, WARM, 1);
   cairo_fill(cr);
-  softDot(cr, dx + 9, eave - 20, 12, WARM, 0.45);
-  // Porch light and a parked car or bicycle in the drive.
-  softDot(cr, x0 + 14, bottom - 12, 12, WARM, 0.6, 0.6);
+  softDot(cr, dx + 8, eave - 10, 10, WARM, 0.45);
+  // Porch light, and a parked car in the drive.
+  softDot(cr, x0 + 12, bottom - 8, 10, WARM, 0.6, 0.6);
   if (n % 2) {
-    roundRect(cr, 104, 140, 22, 36, 6);
+    roundRect(cr, 104, 44, 20, 30, 6);
     setColor(cr, n == 1 ? hex(0xc03a5a) : hex(0x3a7ac0), 1);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.2);
     setColor(cr, pal::NIGHT, 1);
     cairo_stroke(cr);
-    roundRect(cr, 107, 148, 16, 10, 3);
+    roundRect(cr, 107, 50, 14, 8, 3);
     setColor(cr, hex(0x1a2a3a), 1);
     cairo_fill(cr);
-    softDot(cr, 108, 175, 4, pal::RED, 0.9);
-    softDot(cr, 122, 175, 4, pal::RED, 0.9);
+    softDot(cr, 107, 73, 3.5, pal::RED, 0.9);
+    softDot(cr, 121, 73, 3.5, pal::RED, 0.9);
   }
 }
 
@@ -759,85 +769,72 @@ void drawResident(cairo_t* cr, int w, int h, int n) {
 void drawDowntown(cairo_t* cr, int w, int h, int n) {
   Rng rng("downtown" + std::to_string(n));
   Windows glassWin;
-  glassWin.cols = 9;
-  glassWin.winW = 6, glassWin.winH = 5, glassWin.rowStep = 7, glassWin.margin = 4;
-  glassWin.lit = 0.6;
+  glassWin.cols = 8;
+  glassWin.winW = 6, glassWin.winH = 4, glassWin.rowStep = 7, glassWin.margin = 5;
+  glassWin.lit = 0.38;
   glassWin.lights = {COOL, WARM, LILAC, COOL};
-  glassWin.dark = hex(0x14203a);
+  glassWin.dark = hex(0x18264a);
   switch (n) {
     case 1: {  // glass tower with a helipad
-      baseShadow(cr, w, h, 8, 104, 70, 186);
-      facade(cr, w, h, 8, 104, 70, 186, hex(0x203058), glassWin, rng);
-      flatRoof(cr, 8, 104, 6, 70, hex(0x2c3450), rng);
-      cairo_arc(cr, 56, 38, 24, 0, 2 * PI);
+      block(cr, w, h, 8, 104, 4, 38, 184, hex(0x2c3450), hex(0x203058), glassWin, rng);
+      cairo_arc(cr, 56, 21, 13, 0, 2 * PI);
       setColor(cr, hex(0x3a4060), 1);
       cairo_fill_preserve(cr);
-      cairo_set_line_width(cr, 2);
+      cairo_set_line_width(cr, 1.6);
       setColor(cr, pal::YELLOW, 0.9);
       cairo_stroke(cr);
-      cairo_set_line_width(cr, 3);
-      cairo_move_to(cr, 48, 28); cairo_line_to(cr, 48, 48);
-      cairo_move_to(cr, 64, 28); cairo_line_to(cr, 64, 48);
-      cairo_move_to(cr, 48, 38); cairo_line_to(cr, 64, 38);
+      cairo_set_line_width(cr, 2);
+      cairo_move_to(cr, 51, 15); cairo_line_to(cr, 51, 27);
+      cairo_move_to(cr, 61, 15); cairo_line_to(cr, 61, 27);
+      cairo_move_to(cr, 51, 21); cairo_line_to(cr, 61, 21);
       setColor(cr, pal::WHITE, 0.9);
       cairo_stroke(cr);
-      for (int i = 0; i < 8; ++i) softDot(cr, 56 + 28 * std::cos(i * PI / 4), 38 + 28 * std::sin(i * PI / 4), 3, pal::GREEN, 1, 0.6);
+      for (int i = 0; i < 8; ++i) softDot(cr, 56 + 16 * std::cos(i * PI / 4), 21 + 16 * std::sin(i * PI / 4), 2.5, pal::GREEN, 1, 0.6);
       break;
     }
     case 2: {  // tower with an LED crown and a spire
-      baseShadow(cr, w, h, 14, 98, 56, 188);
-      facade(cr, w, h, 14, 98, 56, 188, hex(0x2a2450), glassWin, rng);
-      flatRoof(cr, 14, 98, 14, 56, hex(0x33305a), rng);
-      for (int i = 0; i < 3; ++i) neon(cr, w, h, 16, 60 + i * 6, 96, 60 + i * 6, pal::PINK, 1.2);
-      roofBox(cr, 42, 24, 28, 18, 10, hex(0x4a4670));
-      cairo_move_to(cr, 56, 24);
-      cairo_line_to(cr, 56, 2);
+      block(cr, w, h, 14, 98, 10, 34, 188, hex(0x33305a), hex(0x2a2450), glassWin, rng);
+      for (int i = 0; i < 3; ++i) neon(cr, w, h, 16, 38 + i * 5, 96, 38 + i * 5, pal::PINK, 1.1);
+      roofBox(cr, 42, 14, 28, 10, 6, hex(0x4a4670));
+      cairo_move_to(cr, 56, 14);
+      cairo_line_to(cr, 56, 1);
       cairo_set_line_width(cr, 2.5);
       setColor(cr, hex(0xb0b0d0), 1);
       cairo_stroke(cr);
-      softDot(cr, 56, 3, 9, pal::RED, 1, 0.8);
+      softDot(cr, 56, 2, 7, pal::RED, 1, 0.8);
       break;
     }
     case 3: {  // stepped skyscraper
-      baseShadow(cr, w, h, 6, 106, 100, 188);
-      facade(cr, w, h, 6, 106, 100, 188, hex(0x262a4a), glassWin, rng);
-      flatRoof(cr, 6, 106, 64, 100, hex(0x30344e), rng);
+      block(cr, w, h, 6, 106, 22, 44, 188, hex(0x30344e), hex(0x262a4a), glassWin, rng);
       Windows upper = glassWin;
       upper.cols = 6;
-      facade(cr, w, h, 22, 90, 46, 72, hex(0x2a3050), upper, rng);
-      flatRoof(cr, 22, 90, 20, 46, hex(0x363a58), rng);
-      neon(cr, w, h, 24, 46, 88, 46, pal::CYAN, 1.4);
-      neon(cr, w, h, 8, 100, 104, 100, pal::CYAN, 1.4);
-      fan(cr, 40, 32, 6, hex(0x3a3e60));
-      fan(cr, 72, 32, 6, hex(0x3a3e60));
+      block(cr, w, h, 24, 88, 4, 16, 30, hex(0x363a58), hex(0x2a3050), upper, rng);
+      neon(cr, w, h, 26, 16, 86, 16, pal::CYAN, 1.2);
+      neon(cr, w, h, 8, 44, 104, 44, pal::CYAN, 1.2);
       break;
     }
     case 4: {  // dark tower with vertical light strips
-      baseShadow(cr, w, h, 12, 100, 62, 188);
       Windows dim = glassWin;
-      dim.lit = 0.35;
-      facade(cr, w, h, 12, 100, 62, 188, hex(0x1c1a30), dim, rng);
-      for (int i = 0; i < 3; ++i) neon(cr, w, h, 24 + i * 32, 66, 24 + i * 32, 178, pal::TEAL, 1.4);
-      flatRoof(cr, 12, 100, 10, 62, hex(0x26243c), rng);
-      roofBox(cr, 24, 20, 22, 14, 8, hex(0x36345a));
-      roofBox(cr, 60, 30, 26, 12, 6, hex(0x36345a));
-      softDot(cr, 96, 14, 5, pal::RED, 1, 0.6);
+      dim.lit = 0.25;
+      block(cr, w, h, 12, 100, 4, 32, 188, hex(0x26243c), hex(0x1c1a30), dim, rng);
+      for (int i = 0; i < 3; ++i) neon(cr, w, h, 26 + i * 30, 36, 26 + i * 30, 180, pal::TEAL, 1.3);
+      roofBox(cr, 22, 9, 22, 9, 5, hex(0x36345a));
+      roofBox(cr, 60, 12, 26, 8, 4, hex(0x36345a));
+      softDot(cr, 96, 8, 4, pal::RED, 1, 0.6);
       break;
     }
     default: {  // twin towers joined by a sky bridge
       for (int t = 0; t < 2; ++t) {
         double a = 6 + t * 56, b = a + 44;
-        baseShadow(cr, w, h, a, b, 60 - t * 10, 186);
         Windows tw = glassWin;
-        tw.cols = 5;
-        facade(cr, w, h, a, b, 60 - t * 10, 186, hex(0x24304e), tw, rng);
-        flatRoof(cr, a, b, 8, 60 - t * 10, hex(0x2e3652), rng);
-        softDot(cr, (a + b) / 2, 20, 6, t ? pal::PURPLE : pal::PINK, 1, 0.8);
+        tw.cols = 4;
+        block(cr, w, h, a, b, 4 + t * 6, 30 + t * 6, 186, hex(0x2e3652), hex(0x24304e), tw, rng);
+        softDot(cr, (a + b) / 2, 14 + t * 6, 5, t ? pal::PURPLE : pal::PINK, 1, 0.8);
       }
-      cairo_rectangle(cr, 48, 96, 18, 12);
+      cairo_rectangle(cr, 50, 52, 18, 10);
       setColor(cr, hex(0x3a4470), 1);
       cairo_fill(cr);
-      neon(cr, w, h, 48, 102, 66, 102, pal::YELLOW, 1.4);
+      neon(cr, w, h, 50, 57, 68, 57, pal::YELLOW, 1.2);
       break;
     }
   }
@@ -864,16 +861,23 @@ void drawUnderlay(cairo_t* cr, int w, int h) {
 }
 
 void drawMenuCloud(cairo_t* cr, int w, int h, int kind) {
-  // Puffy night clouds: dark violet, a gold-lit one and a pale one.
-  const RGB base[3] = {hex(0x2a1f52), hex(0xc08a3a), hex(0x8a7ab8)};
-  const RGB rim[3] = {hex(0x5a3a9a), hex(0xffd27a), hex(0xd8ccff)};
+  // Puffy night clouds drifting behind the menu: a dark violet one, one lit gold by the city
+  // and a pale one. Puffs are lit from above, the lower ones first so the upper ones sit on them.
+  const RGB light[3] = {hex(0x5a3f9a), hex(0xffd27a), hex(0xe0d6ff)};
+  const RGB shade[3] = {hex(0x1e1640), hex(0x8a4a2a), hex(0x6a5aa0)};
   Rng rng(kind == 0 ? "darkcloud" : kind == 1 ? "goldcloud" : "lightcloud");
-  Layer l(w, h);
-  for (int i = 0; i < 16; ++i) {
-    double a = rng.range(0, 2 * PI), d = rng.range(0, 38);
-    double x = w / 2.0 + d * std::cos(a), y = h / 2.0 + d * std::sin(a) * 0.7, r = rng.range(26, 42);
-    radial(l.cr, x, y - r * 0.2, r, {{0, rim[kind], 0.55}, {0.5, base[kind], 0.45}, {1, base[kind], 0}});
+  struct P {
+    double x, y, r;
+  };
+  std::vector<P> ps;
+  for (int i = 0; i < 18; ++i) {
+    double t = rng.range(-1, 1);
+    double x = w / 2.0 + t * w * 0.3, y = h / 2.0 + rng.range(-0.12, 0.14) * h + std::abs(t) * h * 0.1;
+    ps.push_back({x, y, rng.range(w * 0.11, w * 0.19) * (1.1 - std::abs(t) * 0.4)});
   }
-  blur(l, 8);
-  paint(cr, l);
+  std::sort(ps.begin(), ps.end(), [](const P& a, const P& b) { return a.y > b.y; });
+  Layer l(w, h);
+  for (auto& p : ps) puff(l.cr, p.x, p.y, p.r, light[kind], shade[kind], 0.9);
+  blur(l, 5);
+  paint(cr, l, 0.85);
 }

@@ -160,14 +160,19 @@ void drawShockwave(cairo_t* cr, int w, int h) {
 }
 
 void drawCloud(cairo_t* cr, int w, int h, int kind) {
+  // A billowing burst of smoke lit from inside: soft puffs filling most of the frame, hotter
+  // towards the middle.
   RGB c = kind == 0 ? pal::GOLD : pal::BLUE;
+  RGB deep = kind == 0 ? hex(0xc0501a) : hex(0x4a2aa0);
   Rng rng(kind ? "bluecloud" : "goldcloud");
   Layer l(w, h);
-  for (int i = 0; i < 14; ++i) {
-    double a = rng.range(0, 2 * PI), d = rng.range(0, w * 0.2), r = rng.range(w * 0.14, w * 0.26);
-    softDot(l.cr, w / 2.0 + d * std::cos(a), h / 2.0 + d * std::sin(a), r, c, 0.55, 0.3);
+  for (int i = 0; i < 22; ++i) {
+    double a = rng.range(0, 2 * PI), d = rng.range(w * 0.08, w * 0.3), r = rng.range(w * 0.1, w * 0.17);
+    double x = w / 2.0 + d * std::cos(a), y = h / 2.0 + d * std::sin(a);
+    puff(l.cr, x, y, r, lighten(c, 0.2), deep, 0.45 * (1.1 - d / (w * 0.4)));
   }
-  blur(l, 6);
+  puff(l.cr, w / 2.0, h / 2.0, w * 0.22, lighten(c, 0.55), c, 0.55);
+  blur(l, 7);
   paint(cr, l);
 }
 
