@@ -1,0 +1,125 @@
+// A test scene drawn by the real renderer offscreen: every tile id of the shared sheet in a grid
+// (each scaled to fit its cell, id in the corner) and each font's printable set. Writes
+// <build>/screenshots/tile_and_font_sheet.png to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/TileIndices.h"
+#include "engine/TilesheetMeister.h"
+#include "kit/Display.h"
+#include "kit/Stage.h"
+#include "kit/platform/GLWindow.h"
+#include "kit/platform/Renderer.h"
+#include "ui/ZovadaFonts.h"
+#include "ui/ZovadaTextField.h"
+
+namespace {
+
+constexpr int W = 1280, H = 1040;
+constexpr int CELL = 88, COLS = 14, GRID_Y = 8;
+constexpr uint32_t BG = 0x14122a;
+
+TEST(TileAndFontSheet, EveryTileAndGlyphDraws) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  std::string error;
+  auto window = kit::GLWindow::create("tiles and fonts", W, H, false, false, false, &error);
+  if (!window) {
+    SDL_Quit();
+    GTEST_SKIP() << "no GL context: " << error;
+  }
+  {
+    kit::Renderer renderer;
+    ASSERT_TRUE(renderer.init(&error)) << error;
+    kit::Stage::reset(W, H);
+    TilesheetMeister::reset();
+    TilesheetMeister::initParticles();
+    ZovadaFonts::init();
+    auto& stage = kit::Stage::get();
+    auto sheet = TilesheetMeister::particleSheet;
+    const auto& tiles = sheet->tiles();
+
+    // Cell backgrounds, then every tile scaled to fit its cell and centred in it.
+    auto grid = std::make_shared<kit::Sprite>();
+    std::vector<float> data;
+    for (size_t id = 0; id < tiles.size(); ++id) {
+      double cx = (id % COLS) * CELL + 8, cy = GRID_Y + (id / COLS) * CELL;
+      grid->graphics.beginFill(id % 2 ? 0x1c1a38 : 0x22203f, 1);
+      grid->graphics.drawRect(cx, cy, CELL - 2, CELL - 2);
+      const auto& t = tiles[id];
+      double s = std::min(1.0, (CELL - 10) / std::max(t.rect.width, t.rect.height));
+      double px = cx + (CELL - 2) / 2.0 + (t.centre.x - t.rect.width / 2) * s;
+      double py = cy + (CELL - 2) / 2.0 + (t.centre.y - t.rect.height / 2) * s;
+      data.insert(data.end(), {float(px), float(py), float(id), float(s), 0.f, 1.f});
+    }
+    grid->graphics.endFill();
+    grid->graphics.drawTiles(sheet, data, true, 11);
+    stage.addChild(grid);
+    for (size_t id = 0; id < tiles.size(); ++id) {
+      auto label = std::make_shared<ZovadaTextField>(40, 25, ZovadaFonts::debug_white, -1, 25);
+      label->setText(std::to_string(id));
+      label->x = (id % COLS) * CELL + 9;
+      label->y = GRID_Y + (id / COLS) * CELL - 4;
+      stage.addChild(label);
+    }
+
+    // Each font's printable set, two lines a font; the dark one on a light strip.
+    std::string printable;
+    for (int c = 32; c <= 126; ++c) printable += char(c);
+    std::string split = printable.substr(0, 48) + "\n" + printable.substr(48);
+    struct Row {
+      ZovadaFont* font;
+      int lineHeight;
+      std::string text;
+    } rows[] = {{ZovadaFonts::debug_white, 25, printable},
+                {ZovadaFonts::debug_red, 25, printable},
+                {ZovadaFonts::quicksand_book, 30, split},
+                {ZovadaFonts::quicksand_book_dark, 30, split},
+                {ZovadaFonts::quicksand_label, 30, split},
+                {ZovadaFonts::gold_numbers, 30, "0123456789 9876543210"},
+                {ZovadaFonts::white_numbers, 30, "0123456789 9876543210"}};
+    double y = GRID_Y + 8 * CELL + 6;
+    for (auto& r : rows) {
+      int lines = int(std::count(r.text.begin(), r.text.end(), '\n')) + 1;
+      if (r.font == ZovadaFonts::quicksand_book_dark) {
+        grid->graphics.beginFill(0xd8d0f0, 1);
+        grid->graphics.drawRect(0, y, W, lines * r.lineHeight);
+        grid->graphics.endFill();
+      }
+      auto f = std::make_shared<ZovadaTextField>(W - 16, lines * r.lineHeight, r.font, -1, r.lineHeight);
+      f->setText(r.text);
+      f->x = 8;
+      f->y = y;
+      stage.addChild(f);
+      y += lines * r.lineHeight + 2;
+    }
+
+    renderer.draw(stage, W, H, BG);
+    auto px = renderer.readPixels(W, H);
+    ASSERT_EQ(px.size(), size_t(W) * H * 4);
+    std::filesystem::create_directories(std::string(LUMAVEX_BINARY_DIR) + "/screenshots");
+    EXPECT_TRUE(kit::writePng(std::string(LUMAVEX_BINARY_DIR) + "/screenshots/tile_and_font_sheet.png", W, H, px));
+
+    // Every cell shows something of its tile beyond the cell's own colour and the id label.
+    for (size_t id = 0; id < tiles.size(); ++id) {
+      int x0 = int((id % COLS) * CELL + 8), y0 = int(GRID_Y + (id / COLS) * CELL);
+      uint32_t cellColour = id % 2 ? 0x1c1a38 : 0x22203f;
+      int differing = 0;
+      for (int yy = y0 + 1; yy < y0 + CELL - 4; ++yy)
+        for (int xx = x0 + 1; xx < x0 + CELL - 4; ++xx) {
+          if (yy < y0 + 20 && xx < x0 + 30) continue;  // the id label
+          const uint8_t* p = &px[(size_t(yy) * W + xx) * 4];
+          uint32_t c = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+          differing += c != cellColour;
+        }
+      EXPECT_GT(differing, 3) << "tile " << id << " drew nothing";
+    }
+    kit::Stage::reset();
+    TilesheetMeister::reset();
+  }
+  window.reset();
+  SDL_Quit();
+}
+
+}  // namespace
