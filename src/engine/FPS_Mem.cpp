@@ -43,7 +43,6 @@ void FPS_Mem::onEnter() {
   if (visible) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "FPS: %.15g", avg);
-    // The text is recomposed only when the number changes.
-    if (bText->getText() != std::string(buf)) bText->setText(buf);
+    bText->setText(buf);  // recomposed only when the number changes
   }
 }

@@ -16,12 +16,16 @@ void ZovadaTextField::newBitmaps() {
   _linebd = std::make_shared<kit::BitmapData>(_width, _lineHeight, true, 0);
 }
 
+// Setting the text or font it already shows leaves the image as it is: recomposing would give
+// the same pixels and only make the renderer upload them again.
 void ZovadaTextField::setText(const std::string& text) {
+  if (_text == text) return;
   _text = text;
   draw();
 }
 
 void ZovadaTextField::setFont(ZovadaFont* font) {
+  if (_font == font && _text) return;
   _font = font;
   draw();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A fixed-size text box in one bitmap font. The text is composed on the CPU into a bitmap once
-// per change (every setter redraws); lines break only at "\n", nothing wraps, and what does not
-// fit the box is cut off.
+// per change (the size setters always redraw; text and font only when they differ); lines break
+// only at "\n", nothing wraps, and what does not fit the box is cut off.
 #include <memory>
 #include <optional>
 #include <string>

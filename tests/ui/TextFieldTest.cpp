@@ -104,10 +104,14 @@ TEST_F(TextFieldTest, SettersRedraw) {
   EXPECT_EQ(row(f, 4), "....................");  // nothing drawn before the first setter
   f.setText("ab");
   EXPECT_EQ(*f.getText(), "ab");
+  // The same text again keeps the same image, without composing (or uploading) it anew.
   auto before = f.bitmapData()->version();
   f.setText("ab");
   EXPECT_EQ(row(f, 4), "rrrr..ggg...........");
-  EXPECT_NE(f.bitmapData()->version(), before);  // redrawn even when unchanged
+  EXPECT_EQ(f.bitmapData()->version(), before);
+  f.setText("ba");
+  EXPECT_NE(f.bitmapData()->version(), before);
+  f.setText("ab");
 
   f.setMaxChars(0);  // stops after index 0: one glyph
   EXPECT_EQ(row(f, 4), "rrrr................");
