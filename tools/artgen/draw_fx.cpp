@@ -11,55 +11,64 @@ namespace {
 const RGB TRAIL_COLOURS[6] = {pal::RED, pal::PINK, pal::TEAL, pal::PURPLE, pal::YELLOW, pal::BLUE};
 }
 
+namespace {
+// An enemy orb made to read against any background: a coloured halo, a dark hairline, a solid
+// coloured body and a white-hot core.
+void orb(cairo_t* cr, double cx, double cy, double R, RGB c, double body = 0.58, double core = 0.34) {
+  softDot(cr, cx, cy, R, c, 0.85);
+  cairo_arc(cr, cx, cy, R * body + 1, 0, 2 * PI);
+  setColor(cr, pal::NIGHT, 0.55);
+  cairo_fill(cr);
+  radial(cr, cx, cy, R * body, {{0, lighten(c, 0.55), 1}, {0.8, c, 1}, {1, darken(c, 0.15), 1}});
+  radial(cr, cx, cy, R * core, {{0, pal::WHITE, 1}, {0.7, pal::WHITE, 0.95}, {1, lighten(c, 0.6), 0}});
+}
+}  // namespace
+
 void drawShot(cairo_t* cr, int w, int h, int kind) {
   double cx = w / 2.0, cy = h / 2.0, R = w / 2.0;
   switch (kind) {
-    case 0: {  // shot_circle: pink orb
-      softDot(cr, cx, cy, R, pal::PINK, 0.9);
-      radial(cr, cx, cy, R * 0.55, {{0, pal::WHITE, 1}, {0.55, lighten(pal::PINK, 0.55), 1}, {0.85, pal::PINK, 1}, {1, pal::PINK, 0}});
+    case 0:  // shot_circle: the common pink orb
+      orb(cr, cx, cy, R, pal::PINK);
       break;
-    }
-    case 1: {  // shot_spiral: teal orb with a swirl
-      softDot(cr, cx, cy, R, pal::TEAL, 0.85);
-      radial(cr, cx, cy, R * 0.52, {{0, pal::WHITE, 1}, {0.5, lighten(pal::TEAL, 0.5), 1}, {0.85, pal::TEAL, 1}, {1, pal::TEAL, 0}});
+    case 1: {  // shot_spiral: a teal orb with a swirl
+      orb(cr, cx, cy, R, pal::TEAL, 0.5, 0.28);
       cairo_set_line_width(cr, 2.2);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       for (int arm = 0; arm < 3; ++arm) {
         cairo_new_path(cr);
         for (int k = 0; k <= 24; ++k) {
-          double t = k / 24.0, a = arm * 2 * PI / 3 + t * 2.4, r = 3 + t * (R * 0.8);
+          double t = k / 24.0, a = arm * 2 * PI / 3 + t * 2.4, r = 4 + t * (R * 0.78);
           double px = cx + r * std::cos(a), py = cy + r * std::sin(a);
           if (k == 0) cairo_move_to(cr, px, py); else cairo_line_to(cr, px, py);
         }
-        setColor(cr, lighten(pal::TEAL, 0.6), 0.85);
+        setColor(cr, lighten(pal::TEAL, 0.6), 0.9);
         cairo_stroke(cr);
       }
       break;
     }
-    case 2: {  // side_circle: amber orb with a dark rim ring
-      softDot(cr, cx, cy, R, pal::GOLD, 0.9);
-      radial(cr, cx, cy, R * 0.56, {{0, pal::WHITE, 1}, {0.45, lighten(pal::YELLOW, 0.4), 1}, {0.8, pal::GOLD, 1}, {1, pal::GOLD, 0}});
-      cairo_arc(cr, cx, cy, R * 0.62, 0, 2 * PI);
+    case 2:  // side_circle: an amber orb with a bright rim
+      orb(cr, cx, cy, R, pal::GOLD);
+      cairo_arc(cr, cx, cy, R * 0.58, 0, 2 * PI);
       cairo_set_line_width(cr, 1.6);
-      setColor(cr, lighten(pal::YELLOW, 0.3), 0.9);
+      setColor(cr, lighten(pal::YELLOW, 0.5), 1);
       cairo_stroke(cr);
       break;
-    }
-    case 3: {  // delayed_circle: violet ring that reads as "armed later"
+    case 3:  // delayed_circle: a violet ring that reads as "armed later"
       softDot(cr, cx, cy, R, pal::PURPLE, 0.8);
-      cairo_arc(cr, cx, cy, R * 0.5, 0, 2 * PI);
-      cairo_set_line_width(cr, 4);
-      setColor(cr, lighten(pal::PURPLE, 0.35), 1);
+      cairo_arc(cr, cx, cy, R * 0.52, 0, 2 * PI);
+      cairo_set_line_width(cr, 6);
+      setColor(cr, pal::NIGHT, 0.5);
       cairo_stroke(cr);
-      radial(cr, cx, cy, R * 0.32, {{0, pal::WHITE, 1}, {0.6, lighten(pal::PURPLE, 0.5), 0.9}, {1, pal::PURPLE, 0}});
+      cairo_arc(cr, cx, cy, R * 0.52, 0, 2 * PI);
+      cairo_set_line_width(cr, 4);
+      setColor(cr, lighten(pal::PURPLE, 0.4), 1);
+      cairo_stroke(cr);
+      radial(cr, cx, cy, R * 0.3, {{0, pal::WHITE, 1}, {0.6, lighten(pal::PURPLE, 0.6), 0.9}, {1, pal::PURPLE, 0}});
       break;
-    }
-    default: {  // big_circle: heavy blue orb
-      softDot(cr, cx, cy, R, pal::BLUE, 0.95);
-      radial(cr, cx, cy, R * 0.62, {{0, pal::WHITE, 1}, {0.35, lighten(pal::CYAN, 0.5), 1}, {0.75, pal::BLUE, 1}, {1, pal::BLUE, 0}});
-      radial(cr, cx - R * 0.18, cy - R * 0.2, R * 0.18, {{0, pal::WHITE, 0.9}, {1, pal::WHITE, 0}});
+    default:  // big_circle: a heavy blue orb with a glint
+      orb(cr, cx, cy, R, pal::BLUE, 0.62, 0.36);
+      radial(cr, cx - R * 0.2, cy - R * 0.22, R * 0.16, {{0, pal::WHITE, 1}, {1, pal::WHITE, 0}});
       break;
-    }
   }
 }
 

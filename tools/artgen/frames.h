@@ -14,6 +14,9 @@ struct FrameSpec {
   // Ground strips tile both ways: their padding repeats the opposite edge so filtered sampling
   // at the frame's border sees the neighbouring strip, not transparency.
   bool wraps = false;
+  // The city is drawn in full colour and then toned down (brightness, saturation) so that the
+  // play field's sprites stand out against it.
+  double brightness = 1, saturation = 1;
 };
 
 // Shots, sparks, auras, clouds, trails, debris, confetti, pick-ups.

@@ -2,6 +2,7 @@
 //   artgen <output dir>   writes particles.png/.json and bg_particles.png/.json there.
 // Same program, same bytes: all randomness is seeded per frame and the packer is deterministic.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <numeric>
@@ -61,6 +62,7 @@ std::vector<FrameSpec> particleFrames() {
   const char* grounds[] = {"grass", "asphalt", "brownish_asphalt"};
   for (int i = 0; i < 3; ++i)
     add(grounds[i], 138, 78, [i](cairo_t* c, int w, int h) { drawGround(c, w, h, i); }, true);
+  const size_t cityFrom = v.size();
   for (int i = 1; i <= 4; ++i)
     add("building" + std::to_string(i), 113, 190, [i](cairo_t* c, int w, int h) { drawBuilding(c, w, h, i); });
   for (int i = 1; i <= 8; ++i)
@@ -74,6 +76,12 @@ std::vector<FrameSpec> particleFrames() {
     add("resident" + std::to_string(i), 135, 190, [i](cairo_t* c, int w, int h) { drawResident(c, w, h, i); });
   for (int i = 1; i <= 5; ++i)
     add("downtown" + std::to_string(i), 115, 190, [i](cairo_t* c, int w, int h) { drawDowntown(c, w, h, i); });
+  // The scenery sits back: darker and greyer than the sprites that fly over it.
+  for (size_t i = cityFrom - 3; i < v.size(); ++i) {
+    bool overlay = v[i].name.rfind("building_effect", 0) == 0;
+    v[i].brightness = overlay ? 0.8 : 0.62;
+    v[i].saturation = overlay ? 0.9 : 0.72;
+  }
   add("dust_cloud", 80, 80, drawDust);
   add("trail_purple", 40, 40, [](cairo_t* c, int w, int h) { drawCharTrail(c, w, h, 1); });
   add("trail_pink", 40, 40, [](cairo_t* c, int w, int h) { drawCharTrail(c, w, h, 0); });
@@ -100,6 +108,24 @@ std::vector<FrameSpec> bgFrames() {
   for (int i = 0; i < 3; ++i)
     v.push_back({names[i], 200, 200, [i](cairo_t* c, int w, int h) { drawMenuCloud(c, w, h, i); }});
   return v;
+}
+
+// Scales brightness and saturation of a premultiplied layer in place.
+void tone(art::Layer& l, double brightness, double saturation) {
+  unsigned char* data = cairo_image_surface_get_data(l.surface);
+  int stride = cairo_image_surface_get_stride(l.surface);
+  for (int y = 0; y < l.h; ++y)
+    for (int x = 0; x < l.w; ++x) {
+      uint32_t& p = reinterpret_cast<uint32_t*>(data + size_t(y) * stride)[x];
+      double r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      double lum = 0.299 * r + 0.587 * g + 0.114 * b;
+      const double alpha = p >> 24;
+      auto adj = [&](double c) {
+        return uint32_t(std::lround(std::clamp((lum + (c - lum) * saturation) * brightness, 0.0, alpha)));
+      };
+      p = (p & 0xFF000000u) | (adj(r) << 16) | (adj(g) << 8) | adj(b);
+    }
+  cairo_surface_mark_dirty(l.surface);
 }
 
 struct Placed {
@@ -142,6 +168,7 @@ bool writeSheet(const std::string& dir, const std::string& name,
     art::Layer l(f.w, f.h);
     f.draw(l.cr, f.w, f.h);
     cairo_surface_flush(l.surface);
+    if (f.brightness != 1 || f.saturation != 1) tone(l, f.brightness, f.saturation);
     const unsigned char* src = cairo_image_surface_get_data(l.surface);
     int stride = cairo_image_surface_get_stride(l.surface);
     int pad = f.wraps ? PAD : 0;
