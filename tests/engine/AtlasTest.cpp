@@ -2,6 +2,7 @@
 // room around it; the frame-list reading rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "engine/Atlas.h"
@@ -117,6 +118,38 @@ TEST_F(SheetTest, ShippedSheetHoldsEveryFrameWithPadding) {
                    p.y + p.height + 2 <= q.y || q.y + q.height + 2 <= p.y;
       EXPECT_TRUE(apart) << a->first << " touches " << b->first;
     }
+}
+
+// Ground strips are laid edge to edge both ways: opaque, and the wrap seam (last column next to
+// the first, last row above the first) changes no more than neighbouring columns and rows do.
+TEST_F(SheetTest, GroundStripsTileSeamlessly) {
+  Atlas atlas("particles");
+  auto image = kit::Assets::getBitmapData("img/particles.png");
+  auto diff = [&](int x0, int y0, int x1, int y1) {
+    uint32_t a = image->getPixel32(x0, y0), b = image->getPixel32(x1, y1);
+    int d = 0;
+    for (int s = 0; s < 24; s += 8) d += std::abs(int((a >> s) & 255) - int((b >> s) & 255));
+    return d;
+  };
+  for (const char* name : {"grass", "asphalt", "brownish_asphalt"}) {
+    SCOPED_TRACE(name);
+    const kit::Rect& f = atlas.map.at(name);
+    int x = int(f.x), y = int(f.y), w = int(f.width), h = int(f.height);
+    for (int yy = y; yy < y + h; ++yy)
+      for (int xx = x; xx < x + w; ++xx) ASSERT_EQ(image->getPixel32(xx, yy) >> 24, 255u);
+    double seamX = 0, innerX = 0, seamY = 0, innerY = 0;
+    for (int yy = y; yy < y + h; ++yy) {
+      seamX += diff(x + w - 1, yy, x, yy);
+      for (int xx = x; xx + 1 < x + w; ++xx) innerX += diff(xx, yy, xx + 1, yy);
+    }
+    for (int xx = x; xx < x + w; ++xx) {
+      seamY += diff(xx, y + h - 1, xx, y);
+      for (int yy = y; yy + 1 < y + h; ++yy) innerY += diff(xx, yy, xx, yy + 1);
+    }
+    seamX /= h, innerX /= double(h) * (w - 1), seamY /= w, innerY /= double(w) * (h - 1);
+    EXPECT_LE(seamX, innerX * 2 + 2);
+    EXPECT_LE(seamY, innerY * 2 + 2);
+  }
 }
 
 TEST(AtlasTest, MenuBackgroundListHoldsItsThreeClouds) {
