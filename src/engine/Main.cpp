@@ -15,26 +15,11 @@
 #include "settings/Settings.h"
 #include "ui/ZovadaFonts.h"
 
-#if __has_include("engine/Dorodiruv.h")
 #include "engine/Dorodiruv.h"
-#define LVX_HAVE_TEXTS 1
-#endif
-#if __has_include("engine/KeyLabels.h")
 #include "engine/KeyLabels.h"
-#define LVX_HAVE_KEYLABELS 1
-#endif
-#if __has_include("engine/FPS_Mem.h")
 #include "engine/FPS_Mem.h"
-#define LVX_HAVE_FPS 1
-#endif
-#if __has_include("settings/Score.h")
 #include "settings/Score.h"
-#define LVX_HAVE_SCORE 1
-#endif
-#if __has_include("engine/SoundMeister.h")
 #include "engine/SoundMeister.h"
-#define LVX_HAVE_SOUND 1
-#endif
 
 Main* Main::i = nullptr;
 
@@ -69,25 +54,17 @@ void Main::init() {
   debugLayer2D = std::make_shared<kit::Sprite>();
   addChild(debugLayer2D);
   ZovadaFonts::init();
-#ifdef LVX_HAVE_TEXTS
   Dorodiruv::setLanguage(Settings::language);
-#endif
-#ifdef LVX_HAVE_KEYLABELS
   KeyLabels::init();
-#endif
   Main::i = this;
-#ifdef LVX_HAVE_FPS
   fps = std::make_shared<FPS_Mem>();
   debugLayer2D->addChild(fps);
-#endif
   oakLog = std::make_shared<OakLog>();
   debugLayer2D->addChild(oakLog);
   positionDebug();
   begin();
   Settings::loadSettings();
-#ifdef LVX_HAVE_SCORE
   Score::loadScore();
-#endif
   transitionLayer = std::make_shared<kit::Sprite>();
   transitionLayer->alpha = 0;
   transitionLayer->mouseEnabled = false;
@@ -135,19 +112,11 @@ void Main::drawTransitionLayer() {
 void Main::deviceAdded(const std::shared_ptr<kit::GameInputDevice>& device) {
   device->enabled = true;
   Joyz::device = device;
-#ifdef LVX_HAVE_TEXTS
   OakLog::log(Dorodiruv::DEVICE_ADDED + " " + device->name(), 200, "", nullptr, true);
-#else
-  OakLog::log("Gamepad device detected:  " + device->name(), 200, "", nullptr, true);
-#endif
 }
 
 void Main::deviceRemoved(const std::shared_ptr<kit::GameInputDevice>& device) {
-#ifdef LVX_HAVE_TEXTS
   OakLog::log(Dorodiruv::DEVICE_REMOVED, 200, "", nullptr, true);
-#else
-  OakLog::log("Gamepad device removed.", 200, "", nullptr, true);
-#endif
   // A pad that is gone reads as released; its handle is never used again.
   Joyz::deviceGone(device.get());
 }
@@ -187,12 +156,10 @@ void Main::setScene(const std::shared_ptr<Scene>& scene) {
 void Main::positionDebug() {
   [[maybe_unused]] const int w = ScreenMeister::getWidth();
   const int h = ScreenMeister::getHeight();
-#ifdef LVX_HAVE_FPS
   if (fps) {
     fps->x = w - 180;
     fps->y = h - 110;
   }
-#endif
   if (oakLog) {
     oakLog->x = 0;
     oakLog->y = h;
@@ -218,10 +185,6 @@ void Main::resetAll() {
   TransitionMeister::reset();
   KeyConfig::resetDefaults();
   Settings::resetDefaults();
-#ifdef LVX_HAVE_SCORE
   Score::resetDefaults();
-#endif
-#ifdef LVX_HAVE_SOUND
   SoundMeister::reset();
-#endif
 }

@@ -2,20 +2,15 @@
 
 #include "engine/TileIndices.h"
 #include "kit/Assets.h"
-#if __has_include("stage/GameDataMeister.h")
 #include "stage/GameDataMeister.h"
-#define LVX_HAVE_STAGE_DATA 1
-#endif
 
 void TilesheetMeister::initParticles() {
   particleSheet = std::make_shared<kit::Tilesheet>(kit::Assets::getBitmapData("img/particles.png"));
   particleAtlas = std::make_shared<Atlas>("particles");
   for (const auto& r : TileIndices::registrations())
     *r.id = particleAtlas->addTileRect(r.frame, particleSheet, kit::Point{r.centreX, r.centreY});
-#ifdef LVX_HAVE_STAGE_DATA
   // The stage loaders turn frame names into tile ids through this atlas.
   GameDataMeister::currentAtlas = particleAtlas;
-#endif
 }
 
 void TilesheetMeister::reset() {

@@ -8,14 +8,8 @@
 #include "frontend/MenuScene.h"
 #include "kit/Tween.h"
 
-#if __has_include("engine/TilesheetMeister.h")
 #include "engine/TilesheetMeister.h"
-#define LVX_HAVE_TILES 1
-#endif
-#if __has_include("engine/SoundMeister.h")
 #include "engine/SoundMeister.h"
-#define LVX_HAVE_SOUND 1
-#endif
 
 // Loading screen until the real front end lands: a plain mark and a progress bar.
 void IntroScene::added() {
@@ -29,14 +23,10 @@ void IntroScene::added() {
   kit::Tweens::timer(1.0).onComplete([weak] {
     auto s = weak.lock();
     if (!s) return;
-#ifdef LVX_HAVE_TILES
     TilesheetMeister::initParticles();
-#endif
     s->started = 0;
     s->completed = 0;
-#ifdef LVX_HAVE_SOUND
     SoundMeister::init(*s);
-#endif
     s->initProgress(s->completed, s->started);
   });
 }

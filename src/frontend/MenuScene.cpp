@@ -2,19 +2,14 @@
 
 #include "engine/ScreenMeister.h"
 
-#if __has_include("engine/SoundMeister.h")
 #include "engine/SoundMeister.h"
-#define LVX_HAVE_SOUND 1
-#endif
 
 void MenuScene::added() {
   view_ = std::make_shared<kit::Sprite>();
   screen2D->addChild(view_);
   resized();
-#ifdef LVX_HAVE_SOUND
   if (SoundMeister::lastSong != "pause" && SoundMeister::lastSong != "victory")
     SoundMeister::playBGM("pause", true);
-#endif
 }
 
 void MenuScene::removed() {

@@ -1,11 +1,12 @@
 #include "settings/ScreenRes.h"
 
+#include "engine/Dorodiruv.h"
 #include "settings/Settings.h"
 
 namespace {
-// Caption of the automatic entry. It is also what the settings file stores, so it must not be
-// empty; the UI text table's "Auto" takes its place once the table exists.
-std::string automaticLabel() { return "Auto"; }
+// Caption of the automatic entry, from the UI text table. It is also what the settings file
+// stores, so before the table is filled (tests, early start-up) it must still not be empty.
+std::string automaticLabel() { return Dorodiruv::AUTOMATIC.empty() ? "Auto" : Dorodiruv::AUTOMATIC; }
 }  // namespace
 
 std::string ScreenRes::getLabel() const {

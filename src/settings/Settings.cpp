@@ -10,10 +10,7 @@
 #include "settings/SaveFile.h"
 #include "settings/SettingsFile.h"
 
-#if __has_include("engine/FPS_Mem.h")
 #include "engine/FPS_Mem.h"
-#define LVX_SETTINGS_HAVE_FPS 1
-#endif
 
 namespace {
 std::vector<ScreenRes> buildResolutionList() {
@@ -52,9 +49,7 @@ void apply(const nlohmann::json& o) {
 }
 
 void showFpsCounter() {
-#ifdef LVX_SETTINGS_HAVE_FPS
   if (Main::i && Main::i->fps) Main::i->fps->visible = Settings::fpsDisplay;
-#endif
 }
 }  // namespace
 

@@ -15,10 +15,7 @@
 #include "kit/Assets.h"
 #include "stage/StageReading.h"
 #include "ui/ZovadaFonts.h"
-#if __has_include("engine/Dorodiruv.h")
 #include "engine/Dorodiruv.h"
-#define LUMAVEX_HAS_DORODIRUV 1
-#endif
 
 using namespace stageread;
 
@@ -427,15 +424,9 @@ std::string GameDataMeister::getCurrentLevelPrefix() {
 }
 
 std::string GameDataMeister::getCurrentDifficultyString() {
-#ifdef LUMAVEX_HAS_DORODIRUV
   if (difficulty == GameDifficulty::Easy) return Dorodiruv::EASY;
   if (difficulty == GameDifficulty::Hard) return Dorodiruv::HARD;
   return Dorodiruv::NORMAL;
-#else
-  if (difficulty == GameDifficulty::Easy) return "Easy";
-  if (difficulty == GameDifficulty::Hard) return "Hard";
-  return "Normal";
-#endif
 }
 
 // ---- kind files ----

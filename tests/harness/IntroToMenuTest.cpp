@@ -18,7 +18,7 @@ TEST(Harness, IntroFadesToMenu) {
   harness::Run run;
   run.name = "intro_to_menu";
   run.frames = 360;
-  run.shots = {30, 359};
+  run.shots = {100, 359};
   int introFrames = 0, menuFrames = 0, fadeFrames = 0;
   double maxAlpha = 0;
   run.onFrame = [&](int) {
@@ -48,5 +48,5 @@ TEST(Harness, IntroFadesToMenu) {
   EXPECT_GT(menuFrames, 0);
   EXPECT_DOUBLE_EQ(maxAlpha, 1.0);  // went through full black
   EXPECT_GE(fadeFrames, 55);        // two half-second fades at 60 frames a second
-  ASSERT_EQ(r.screenshots.size(), 2u);
+  ASSERT_EQ(r.screenshots.size(), 2u);  // mid-fade and the menu
 }

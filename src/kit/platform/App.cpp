@@ -14,10 +14,7 @@
 #include "kit/platform/Keymap.h"
 #include "kit/platform/Renderer.h"
 
-#if __has_include("kit/platform/audio/OpenALAudio.h")
 #include "kit/platform/audio/OpenALAudio.h"
-#define LVX_HAVE_AUDIO 1
-#endif
 
 namespace kit {
 namespace {
@@ -42,9 +39,7 @@ class SdlWindow : public Window {
 SDL_Window* g_window = nullptr;
 
 void shutdownAudio() {
-#ifdef LVX_HAVE_AUDIO
   closeAudioDevice();
-#endif
 }
 
 // An error that escaped everything: a message box titled "Error", then exit with -1.
@@ -150,9 +145,7 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
     return -1;
   }
   setFatalHandler(showFatal);
-#ifdef LVX_HAVE_AUDIO
   if (config.openAudio) openAudioDevice();
-#endif
 
   Stage& stage = Stage::get();
   stage.setWindow(std::make_shared<SdlWindow>(g_window));
