@@ -9,16 +9,7 @@
 
 namespace {
 
-struct CareerFixture : ::testing::Test {
-  void SetUp() override {
-    GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
-  }
-  void TearDown() override {
-    GameDataMeister::resetDefaults();
-    TileIndices::reset();
-  }
-};
+using CareerFixture = StageDataFixture;
 
 }  // namespace
 

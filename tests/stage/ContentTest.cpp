@@ -228,15 +228,7 @@ std::string describe(const Level& level) {
   return o.str();
 }
 
-struct ContentFixture : ::testing::Test {
-  void SetUp() override {
-    GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
-  }
-  void TearDown() override {
-    GameDataMeister::resetDefaults();
-    TileIndices::reset();
-  }
+struct ContentFixture : StageDataFixture {
   static std::string load(const std::string& prefix) {
     auto level = prefix == "victory" ? GameDataMeister::getCongratsLevel()
                                      : GameDataMeister::getLevelByPrefix(prefix);

@@ -12,15 +12,7 @@ using nlohmann::json;
 
 namespace {
 
-struct LoaderFixture : ::testing::Test {
-  void SetUp() override {
-    GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
-  }
-  void TearDown() override {
-    GameDataMeister::resetDefaults();
-    TileIndices::reset();
-  }
+struct LoaderFixture : StageDataFixture {
   // Standard kinds for sequence tests: bullet, attack, enemy kind and pattern "p".
   void loadBasics() {
     GameDataMeister::loadBullets(R"({"bulletTypes":[{"name":"shot_circle","radius":7}]})");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/Atlas.h"
 #include "engine/TileIndices.h"
 #include "game/Boss.h"
@@ -73,3 +75,15 @@ inline std::shared_ptr<Atlas> registryAtlas() {
   }
   return atlas;
 }
+
+// Fresh stage records over the real frame registry, cleared again afterwards.
+struct StageDataFixture : ::testing::Test {
+  void SetUp() override {
+    GameDataMeister::resetDefaults();
+    GameDataMeister::currentAtlas = registryAtlas();
+  }
+  void TearDown() override {
+    GameDataMeister::resetDefaults();
+    TileIndices::reset();
+  }
+};
