@@ -245,14 +245,14 @@ void block(cairo_t* cr, int w, int h, double x0, double x1, double roofTop, doub
 void drawBuilding(cairo_t* cr, int w, int h, int n) {
   Rng rng("building" + std::to_string(n));
   const double x0 = 10, x1 = 101;
-  struct Spec {
+  struct Block {
     double roofEnd, bottom;
     RGB roof, wall, trim;
-  } specs[4] = {{32, 150, hex(0x3b3560), hex(0x2e2a52), pal::PINK},
+  } blocks[4] = {{32, 150, hex(0x3b3560), hex(0x2e2a52), pal::PINK},
                 {26, 176, hex(0x2f3a5e), hex(0x283256), pal::CYAN},
                 {36, 132, hex(0x45385a), hex(0x3a2d50), pal::PURPLE},
                 {30, 162, hex(0x383850), hex(0x302f4a), pal::YELLOW}};
-  const Spec& s = specs[n - 1];
+  const Block& s = blocks[n - 1];
   Windows win;
   win.cols = 7;
   win.winW = 5, win.winH = 5, win.rowStep = 9;
