@@ -1,25 +1,26 @@
 #include "engine/Main.h"
 
+#include "engine/Dorodiruv.h"
+#include "engine/FPS_Mem.h"
 #include "engine/HelperElf.h"
 #include "engine/Joyz.h"
+#include "engine/KeyLabels.h"
 #include "engine/Keyz.h"
 #include "engine/OakLog.h"
 #include "engine/Scene.h"
 #include "engine/ScreenMeister.h"
+#include "engine/SoundMeister.h"
+#include "engine/TilesheetMeister.h"
 #include "engine/TransitionMeister.h"
 #include "frontend/IntroScene.h"
 #include "kit/MainThread.h"
 #include "kit/Stage.h"
 #include "kit/Tween.h"
 #include "settings/KeyConfig.h"
-#include "settings/Settings.h"
-#include "ui/ZovadaFonts.h"
-
-#include "engine/Dorodiruv.h"
-#include "engine/KeyLabels.h"
-#include "engine/FPS_Mem.h"
 #include "settings/Score.h"
-#include "engine/SoundMeister.h"
+#include "settings/Settings.h"
+#include "stage/GameDataMeister.h"
+#include "ui/ZovadaFonts.h"
 
 Main* Main::i = nullptr;
 
@@ -187,4 +188,6 @@ void Main::resetAll() {
   Settings::resetDefaults();
   Score::resetDefaults();
   SoundMeister::reset();
+  TilesheetMeister::reset();
+  GameDataMeister::resetDefaults();
 }

@@ -4,12 +4,11 @@
 
 #include "engine/Main.h"
 #include "engine/ScreenMeister.h"
+#include "engine/SoundMeister.h"
+#include "engine/TilesheetMeister.h"
 #include "engine/TransitionMeister.h"
 #include "frontend/MenuScene.h"
 #include "kit/Tween.h"
-
-#include "engine/TilesheetMeister.h"
-#include "engine/SoundMeister.h"
 
 // Loading screen until the real front end lands: a plain mark and a progress bar.
 void IntroScene::added() {

@@ -1,7 +1,6 @@
 #include "frontend/MenuScene.h"
 
 #include "engine/ScreenMeister.h"
-
 #include "engine/SoundMeister.h"
 
 void MenuScene::added() {
