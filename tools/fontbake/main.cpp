@@ -1,5 +1,12 @@
 // fontbake: renders the game's bitmap fonts with FreeType and writes each glyph sheet with its
 // XML description.
+//
+// Glyph images never start left of their pen position (OX is 0 in every font): the text field
+// sums A + OX + B + C to right-align a line, so a negative OX would push the line's end past the
+// field's right edge. What the look paints left of the pen (the soft shadow's fringe) is cut,
+// which the line start of left-aligned text always did anyway. The debug fonts carry their left
+// bearing in A instead; the number fonts, which the game only ever right-aligns, get cells wide
+// enough for their outline on both sides, so the last digit keeps its outline.
 //   fontbake <output dir>     (normally assets/bitmapfonts)
 // Font files come from Debian's fonts-quicksand and fonts-dejavu-core; other copies can be named
 // with --quicksand-dir DIR and --mono FILE. Same inputs, same bytes.
@@ -49,13 +56,17 @@ struct Glyph {
   int code;
   Mask cover;       // the glyph's coverage, padded by the font's margin on every side
   int left, top;    // FreeType bitmap_left/top of the unpadded coverage
-  int advance;
+  int advance;      // pen advance
+  int shift = 0;    // the coverage is drawn this far right of where FreeType puts it
+  // The baked image: pen-relative columns [x0, x1) and line-box rows [y0, y1), one per sheet.
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  bool empty() const { return cover.w == 0; }
+  int w() const { return x1 - x0; }
+  int h() const { return y1 - y0; }
+  int inkLeft() const { return left + shift; }  // the coverage's columns, pen-relative
+  int inkRight(int margin) const { return inkLeft() + cover.w - 2 * margin; }
   // In the baked layout:
   int x = 0, y = 0;
-};
-
-struct Face {
-  FT_Face face = nullptr;
 };
 
 FT_Library g_ft;
@@ -162,7 +173,15 @@ struct Group {
   int px;                  // pixel size
   int lineBox;             // height of the line boxes the game draws this font in
   int baseline;            // baseline, px below the line top
-  int margin;              // room around each glyph for outline and shadow
+  int margin;              // room painted around each glyph for outline and shadow
+  // How much of that room the images keep on each side. Left counts only in FSXML: NGL images
+  // start at the pen.
+  struct Pad {
+    int left, top, right, bottom;
+  } pad;
+  // Outlined fonts: every cell (advance) holds the coverage with at least this much room on both
+  // sides for the outline, and the image is the whole cell. 0: advances as the face has them.
+  int room;
   std::vector<int> codes;
   int sheetWidth;
   std::string family, style;
@@ -173,41 +192,68 @@ struct Group {
   std::vector<Sheet> sheets;
 };
 
-std::vector<unsigned char> paintSheet(const Group& g, const std::vector<Glyph>& glyphs, int W, int H,
-                                      const Look& look) {
-  std::vector<Px> px(size_t(W) * H);
-  for (const Glyph& gl : glyphs) {
-    if (gl.cover.w == 0) continue;
-    const Mask& m = gl.cover;
-    Mask outline = look.outline > 0 ? dilated(m, look.outline) : Mask{};
-    Mask shadowSrc = look.outline > 0 ? outline : m;
-    Mask shadow = look.shadowAlpha > 0 ? shifted(blurred(shadowSrc, look.shadowBlur), look.shadowDx, look.shadowDy)
-                                       : Mask{};
-    // Line-box position of the glyph's top row, for the fill gradient.
-    int topInLine = g.baseline - gl.top - g.margin;
-    for (int y = 0; y < m.h; ++y)
-      for (int x = 0; x < m.w; ++x) {
-        Px p;
-        if (look.shadowAlpha > 0) over(p, look.shadowColour, look.shadowAlpha * shadow.at(x, y));
-        if (look.outline > 0) over(p, look.outlineColour, look.outlineAlpha * outline.at(x, y));
-        double t = std::clamp((topInLine + y + 0.5) / double(g.lineBox), 0.0, 1.0);
-        RGB c{look.top.r + (look.bottom.r - look.top.r) * t, look.top.g + (look.bottom.g - look.top.g) * t,
-              look.top.b + (look.bottom.b - look.top.b) * t};
-        over(p, c, m.at(x, y));
-        px[size_t(gl.y + y) * W + gl.x + x] = p;
-      }
+// Where the glyph's image starts and ends, and how its coverage moves to get there.
+void place(const Group& g, Glyph& gl) {
+  if (gl.empty()) return;
+  int l = gl.left, r = gl.inkRight(g.margin);
+  if (g.room > 0) {
+    // Room for the outline inside the cell on both sides: the advance grows by what is missing.
+    gl.shift = std::max(0, g.room - l);
+    int rsb = gl.advance - r;
+    gl.advance = gl.inkLeft() + (r - l) + std::max(rsb, g.room);
+    gl.x0 = 0;
+    gl.x1 = gl.advance;
+  } else if (g.dialect == "NGL") {
+    // Coverage left of the pen would be cut: move it right. Coverage past the advance moves left
+    // where the left bearing leaves room, so a right-aligned line's last glyph stays whole.
+    if (l < 0)
+      gl.shift = -l;
+    else if (r > gl.advance)
+      gl.shift = -std::min(l, r - gl.advance);
+    gl.x0 = 0;
+    gl.x1 = gl.inkRight(g.margin) + g.pad.right;
+  } else {
+    // FSXML: A carries the left bearing, so the image starts where its ink does.
+    gl.x0 = gl.inkLeft() - g.pad.left;
+    gl.x1 = gl.inkRight(g.margin) + g.pad.right;
   }
-  std::vector<unsigned char> out(size_t(W) * H * 4, 0);
-  for (size_t i = 0; i < px.size(); ++i) {
-    const Px& p = px[i];
-    int a = int(std::lround(std::clamp(p.a, 0.0, 1.0) * 255));
-    if (a == 0) continue;  // fully transparent pixels stay transparent black
-    auto un = [&](double c) { return (unsigned char)std::lround(std::clamp(c / p.a, 0.0, 1.0) * 255); };
-    out[i * 4 + 0] = un(p.r);
-    out[i * 4 + 1] = un(p.g);
-    out[i * 4 + 2] = un(p.b);
-    out[i * 4 + 3] = (unsigned char)a;
-  }
+  int top = g.baseline - gl.top;  // the coverage's first row in the line box
+  gl.y0 = top - g.pad.top;
+  gl.y1 = top + gl.cover.h - 2 * g.margin + g.pad.bottom;
+}
+
+// Paints one glyph in one look and cuts its image out ([x0, x1) x [y0, y1)).
+std::vector<unsigned char> paintGlyph(const Group& g, const Glyph& gl, const Look& look) {
+  const Mask& m = gl.cover;
+  Mask outline = look.outline > 0 ? dilated(m, look.outline) : Mask{};
+  Mask shadowSrc = look.outline > 0 ? outline : m;
+  Mask shadow = look.shadowAlpha > 0 ? shifted(blurred(shadowSrc, look.shadowBlur), look.shadowDx, look.shadowDy)
+                                     : Mask{};
+  // Mask column c sits at pen x c - margin + inkLeft; row r at line row r - margin + coverage top.
+  const int ox = gl.inkLeft() - g.margin, oy = g.baseline - gl.top - g.margin;
+  std::vector<unsigned char> out(size_t(gl.w()) * gl.h() * 4, 0);
+  for (int ly = gl.y0; ly < gl.y1; ++ly)
+    for (int lx = gl.x0; lx < gl.x1; ++lx) {
+      int x = lx - ox, y = ly - oy;
+      Px p;
+      // In a cell-sized image the glow fades out over the cell's outer 2 px, so neighbouring
+      // digits meet without a seam where each one's glow is cut.
+      double fade = g.room > 0 ? std::clamp(std::min(lx + 0.5, gl.advance - lx - 0.5) / 2, 0.0, 1.0) : 1;
+      if (look.shadowAlpha > 0) over(p, look.shadowColour, fade * look.shadowAlpha * shadow.at(x, y));
+      if (look.outline > 0) over(p, look.outlineColour, look.outlineAlpha * outline.at(x, y));
+      double t = std::clamp((ly + 0.5) / double(g.lineBox), 0.0, 1.0);
+      RGB c{look.top.r + (look.bottom.r - look.top.r) * t, look.top.g + (look.bottom.g - look.top.g) * t,
+            look.top.b + (look.bottom.b - look.top.b) * t};
+      over(p, c, m.at(x, y));
+      int a = int(std::lround(std::clamp(p.a, 0.0, 1.0) * 255));
+      if (a == 0) continue;  // fully transparent pixels stay transparent black
+      auto un = [&](double v) { return (unsigned char)std::lround(std::clamp(v / p.a, 0.0, 1.0) * 255); };
+      unsigned char* o = &out[(size_t(ly - gl.y0) * gl.w() + (lx - gl.x0)) * 4];
+      o[0] = un(p.r);
+      o[1] = un(p.g);
+      o[2] = un(p.b);
+      o[3] = (unsigned char)a;
+    }
   return out;
 }
 
@@ -222,32 +268,38 @@ bool bake(const Group& g, const std::string& outDir) {
   FT_Face face = openFace(g.fontPath, g.px);
   std::vector<Glyph> glyphs;
   for (int c : g.codes) glyphs.push_back(render(face, c, g.margin));
+  for (Glyph& gl : glyphs) place(g, gl);
 
   // Every glyph must sit inside the line box the game draws it in.
+  std::string overhang;
   for (const Glyph& gl : glyphs) {
-    if (gl.cover.w == 0) continue;
-    int oy = g.baseline - gl.top - g.margin, bottom = oy + gl.cover.h;
-    if (oy < 0 || bottom > g.lineBox) {
+    if (gl.empty()) continue;
+    if (gl.y0 < 0 || gl.y1 > g.lineBox) {
       std::fprintf(stderr, "fontbake: %s glyph %d spans %d..%d, outside the %d px line box\n",
-                   g.xmlName.c_str(), gl.code, oy, bottom, g.lineBox);
+                   g.xmlName.c_str(), gl.code, gl.y0, gl.y1, g.lineBox);
       return false;
     }
+    if (gl.inkLeft() < 0 || gl.inkRight(g.margin) > gl.advance) overhang += char(gl.code);
   }
+  // Coverage wider than its advance cannot fit its cell without respacing the font; the last
+  // column of such a glyph is cut when it ends a right-aligned line.
+  if (!overhang.empty())
+    std::printf("fontbake: %s: %s reach past their advance\n", g.xmlName.c_str(), overhang.c_str());
 
   // Row layout in code order, 2 px apart.
   const int gap = 2;
   int x = gap, y = gap, row = 0;
   for (Glyph& gl : glyphs) {
-    if (gl.cover.w == 0) continue;
-    if (x + gl.cover.w + gap > g.sheetWidth) {
+    if (gl.empty()) continue;
+    if (x + gl.w() + gap > g.sheetWidth) {
       x = gap;
       y += row + gap;
       row = 0;
     }
     gl.x = x;
     gl.y = y;
-    x += gl.cover.w + gap;
-    row = std::max(row, gl.cover.h);
+    x += gl.w() + gap;
+    row = std::max(row, gl.h());
   }
   int H = (y + row + gap + 3) / 4 * 4, W = g.sheetWidth;
 
@@ -268,19 +320,22 @@ bool bake(const Group& g, const std::string& outDir) {
     root.append_attribute("numchars") = int(glyphs.size());
     auto chars = root.append_child("characters");
     for (const Glyph& gl : glyphs) {
+      // A: left bearing up to the image, B: the inked width, C: what is left of the advance (may
+      // be negative). A + B + C is the advance; the image starts right at A (ox 0).
+      int a = gl.empty() ? 0 : gl.x0, b = gl.empty() ? gl.advance : gl.inkRight(g.margin) - gl.x0;
       auto e = chars.append_child("chardata");
       e.append_attribute("char") = gl.code;
-      e.append_attribute("A") = 0;
-      e.append_attribute("B") = gl.advance;
-      e.append_attribute("C") = 0;
-      e.append_attribute("ox") = gl.left - g.margin;
-      e.append_attribute("oy") = gl.cover.w ? g.baseline - gl.top - g.margin : 0;
-      e.append_attribute("wid") = gl.cover.w;
-      e.append_attribute("hgt") = gl.cover.h;
+      e.append_attribute("A") = a;
+      e.append_attribute("B") = b;
+      e.append_attribute("C") = gl.advance - a - b;
+      e.append_attribute("ox") = 0;
+      e.append_attribute("oy") = gl.empty() ? 0 : gl.y0;
+      e.append_attribute("wid") = gl.w();
+      e.append_attribute("hgt") = gl.h();
       e.append_attribute("X1") = fraction(gl.x, W).c_str();
       e.append_attribute("Y1") = fraction(gl.y, H).c_str();
-      e.append_attribute("X2") = fraction(gl.x + gl.cover.w, W).c_str();
-      e.append_attribute("Y2") = fraction(gl.y + gl.cover.h, H).c_str();
+      e.append_attribute("X2") = fraction(gl.x + gl.w(), W).c_str();
+      e.append_attribute("Y2") = fraction(gl.y + gl.h(), H).c_str();
     }
   } else {
     auto root = doc.append_child("font");
@@ -301,13 +356,13 @@ bool bake(const Group& g, const std::string& outDir) {
       auto e = chars.append_child("char");
       std::string id(1, char(gl.code));
       e.append_attribute("id") = id.c_str();
-      e.append_attribute("offset_x") = gl.cover.w ? gl.left - g.margin : 0;
-      e.append_attribute("offset_y") = gl.cover.w ? gl.top + g.margin : 0;
+      e.append_attribute("offset_x") = gl.empty() ? 0 : gl.x0;
+      e.append_attribute("offset_y") = gl.empty() ? 0 : g.baseline - gl.y0;
       e.append_attribute("advance") = gl.advance;
-      e.append_attribute("rect_x") = gl.cover.w ? gl.x : 0;
-      e.append_attribute("rect_y") = gl.cover.w ? gl.y : 0;
-      e.append_attribute("rect_w") = gl.cover.w;
-      e.append_attribute("rect_h") = gl.cover.h;
+      e.append_attribute("rect_x") = gl.empty() ? 0 : gl.x;
+      e.append_attribute("rect_y") = gl.empty() ? 0 : gl.y;
+      e.append_attribute("rect_w") = gl.w();
+      e.append_attribute("rect_h") = gl.h();
     }
   }
   std::string xmlPath = outDir + "/" + g.xmlName;
@@ -316,7 +371,13 @@ bool bake(const Group& g, const std::string& outDir) {
     return false;
   }
   for (const auto& sheet : g.sheets) {
-    auto rgba = paintSheet(g, glyphs, W, H, sheet.look);
+    std::vector<unsigned char> rgba(size_t(W) * H * 4, 0);
+    for (const Glyph& gl : glyphs) {
+      if (gl.empty()) continue;
+      auto img = paintGlyph(g, gl, sheet.look);
+      for (int yy = 0; yy < gl.h(); ++yy)
+        std::memcpy(&rgba[(size_t(gl.y + yy) * W + gl.x) * 4], &img[size_t(yy) * gl.w() * 4], size_t(gl.w()) * 4);
+    }
     std::string png = outDir + "/" + sheet.file;
     if (!stbi_write_png(png.c_str(), W, H, 4, rgba.data(), W * 4)) {
       std::fprintf(stderr, "fontbake: cannot write %s\n", png.c_str());
@@ -378,15 +439,18 @@ int main(int argc, char** argv) {
   Look debugRed = debugWhite;
   debugRed.top = hex(0xff6a78), debugRed.bottom = hex(0xff3a50);
 
+  // Debug: the hard shadow falls right and down, so the images need no room left or above.
+  // Quicksand: the soft shadow's fringe is kept above, right and below. Numbers: cells with at
+  // least 1 px of outline either side of the digit (advances grow by 0-2 px).
   std::vector<Group> groups = {
-      {"FSXML", "debug_white.xml", mono, 14, 25, 17, 1, range(33, 126), 256, "DejaVu Sans Mono", "Book",
-       {{"debug_white.png", debugWhite}, {"debug_red.png", debugRed}}},
-      {"NGL", "quicksand_book.xml", quicksandDir + "/Quicksand-Medium.ttf", 21, 30, 22, 3, range(32, 126, {'%'}),
-       512, "Quicksand", "Medium",
+      {"FSXML", "debug_white.xml", mono, 14, 25, 17, 1, {0, 0, 1, 1}, 0, range(33, 126), 256, "DejaVu Sans Mono",
+       "Book", {{"debug_white.png", debugWhite}, {"debug_red.png", debugRed}}},
+      {"NGL", "quicksand_book.xml", quicksandDir + "/Quicksand-Medium.ttf", 21, 30, 22, 3, {0, 3, 3, 3}, 0,
+       range(32, 126, {'%'}), 512, "Quicksand", "Medium",
        {{"quicksand_book.PNG", white}, {"quicksand_book_dark.PNG", dark}}},
-      {"NGL", "quicksand_label.xml", quicksandDir + "/Quicksand-Medium.ttf", 18, 30, 20, 3,
+      {"NGL", "quicksand_label.xml", quicksandDir + "/Quicksand-Medium.ttf", 18, 30, 20, 3, {0, 3, 3, 3}, 0,
        range(32, 126, {'%'}), 512, "Quicksand", "Medium", {{"quicksand_label.PNG", label}}},
-      {"NGL", "gold_numbers.xml", quicksandDir + "/Quicksand-Bold.ttf", 25, 30, 24, 4,
+      {"NGL", "gold_numbers.xml", quicksandDir + "/Quicksand-Bold.ttf", 25, 30, 24, 4, {0, 4, 0, 4}, 1,
        {32, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}, 256, "Quicksand", "Bold",
        {{"gold_numbers.PNG", gold}, {"white_numbers.PNG", whiteNum}}},
   };
