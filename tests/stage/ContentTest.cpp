@@ -408,7 +408,8 @@ TEST_F(ContentFixture, NamesOfFramesAndMusicExist) {
       }
     }
   }
-  for (const auto& n : asset("victory/sequence.json").at("nodes"))
+  const auto victory = asset("victory/sequence.json");  // keep the document alive for the loop
+  for (const auto& n : victory.at("nodes"))
     if (n.at("type") == "music") { EXPECT_TRUE(kMusic.count(n.at("musicName"))); }
 }
 
