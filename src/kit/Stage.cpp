@@ -104,7 +104,7 @@ bool anyHit(DisplayObject* o, Point sp) {
   Point lp = o->globalToLocal(sp);
   if (o->hitLocal(lp.x, lp.y)) return true;
   if (auto* c = dynamic_cast<Container*>(o)) {
-    auto kids = c->children();
+    const auto& kids = c->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
       if (anyHit(it->get(), sp)) return true;
   }
@@ -115,7 +115,7 @@ DisplayObject* hitObject(DisplayObject* o, Point sp) {
   if (!o->visible) return nullptr;
   if (auto* c = dynamic_cast<Container*>(o)) {
     if (!c->mouseChildren) return c->mouseEnabled && anyHit(c, sp) ? c : nullptr;
-    auto kids = c->children();
+    const auto& kids = c->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
       if (DisplayObject* r = hitObject(it->get(), sp)) return r;
   }
@@ -125,7 +125,7 @@ DisplayObject* hitObject(DisplayObject* o, Point sp) {
 }  // namespace
 
 DisplayObject* Stage::hitTest(double x, double y) {
-  auto kids = children();
+  const auto& kids = children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (DisplayObject* r = hitObject(it->get(), {x, y})) return r;
   return nullptr;
