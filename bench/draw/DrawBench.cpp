@@ -448,7 +448,9 @@ int main(int argc, char** argv) {
   std::printf("\nmedians, ms per frame (940 x 720, sprites of 16 to 40 px, smoothing on)\n");
   std::printf("sprites  drawTiles     bare  ratio | paired: drawTiles     bare  ratio\n");
   for (int sprites : {1000, 5000, 10000}) {
-    std::string k = "/" + std::to_string(sprites) + "/real_time";
+    std::string k = "/";  // built in steps: g++ 12 warns falsely on "/" + std::string
+    k += std::to_string(sprites);
+    k += "/real_time";
     double draw = c.time("BM_DrawTiles" + k), bare = c.time("BM_BareDraw" + k);
     double pDraw = c.counter("BM_Paired" + k, "drawTiles_ms");
     double pBare = c.counter("BM_Paired" + k, "bare_ms");
