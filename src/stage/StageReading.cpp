@@ -18,6 +18,18 @@ int clampToInt(double d) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Printing a list or object recurses once per level: a value nested deeper than this would
+// overflow the stack, so it is not printed.
+constexpr int MAX_PRINTED_DEPTH = 64;
+
+bool nestedAtMost(const Json& v, int levels) {
+  if (!v.is_structured()) return true;
+  if (levels == 0) return false;
+  for (const Json& child : v)
+    if (!nestedAtMost(child, levels - 1)) return false;
+  return true;
+}
+
 size_t skipSpace(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
@@ -125,6 +137,7 @@ std::optional<std::string> toText(const Json* v) {
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
       return std::to_string(static_cast<long long>(d));
   }
+  if (!nestedAtMost(*v, MAX_PRINTED_DEPTH)) return std::string(v->is_array() ? "[...]" : "{...}");
   return v->dump();
 }
 

@@ -22,7 +22,8 @@ int toInt(const Json* v);
 double toFloat(const Json* v);
 // True when read as Int it is not 0.
 bool toBool(const Json* v);
-// Text unchanged, numbers and flags as their text; missing or null gives no text.
+// Text unchanged, numbers, flags, lists and objects as their JSON text (a list or object nested
+// too deeply to print reads as "[...]" or "{...}"); missing or null gives no text.
 std::optional<std::string> toText(const Json* v);
 
 inline int readInt(const Json& o, std::string_view k) { return toInt(field(o, k)); }

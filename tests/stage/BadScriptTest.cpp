@@ -31,6 +31,16 @@ std::string bossWith(const std::string& stages) {
   return sequenceWith(R"({"type":"boss_spawn","name":"B","stages":)" + stages + "}");
 }
 
+// A list (or object) nested deeper than anything can print without running out of stack.
+std::string deeplyNested(bool object) {
+  const int depth = 100000;
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += object ? "{\"a\":" : "[";
+  text += "1";
+  text.append(depth, object ? '}' : ']');
+  return text;
+}
+
 const char* kGoodPhase =
     R"({"hp":10,"type":"boss_one","movementNodes":[{"type":"stop"}],)"
     R"("emitters":[{"pattern":"p","movementNodes":[{"type":"stop"}]}]})";
@@ -99,6 +109,14 @@ std::vector<BadScript> badScripts() {
        "movement index 2 out of range"},
       {"negative movement index", 's',
        waveWith(R"("nodes":[{"type":"goto","gotoIndex":-1}])"), "movement index -1 out of range"},
+      {"pattern naming its attack by a deeply nested list", 'p',
+       R"({"patternTypes":[{"name":"p","nodes":[{"attack":)" + deeplyNested(false) +
+           R"(,"delayTicks":5,"repeat":1}]}]})",
+       "undefined attack \"[...]\""},
+      {"wave naming its enemy kind by a deeply nested object", 's',
+       sequenceWith(R"({"type":"enemy_spawn","enemy":)" + deeplyNested(true) +
+                    R"(,"repeatSpawn":1,"nodes":[{"type":"kill"}]})"),
+       "undefined enemy kind \"{...}\""},
       {"boss without phases", 's', bossWith("[]"), "without phases"},
       {"boss whose phases are missing", 's',
        sequenceWith(R"({"type":"boss_spawn","name":"B"})"), "without phases"},
