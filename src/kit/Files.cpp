@@ -60,12 +60,20 @@ std::vector<std::string> readDirectory(const std::string& path) {
 }
 
 std::string readText(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open: a named pipe at the path would otherwise wait for a writer for good. Only
+  // regular files are read (a pipe or a device like /dev/zero may never end).
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail("cannot open", path, errno);
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
     ::close(fd);
-    fail("cannot read", path, EISDIR);
+    fail("cannot read", path, e);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) fail("cannot read", path, EISDIR);
+    throw FileError("cannot read " + path + ": not a regular file");
   }
   std::string out;
   char buf[65536];

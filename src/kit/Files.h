@@ -12,7 +12,8 @@ bool isDirectory(const std::string& path);
 void createDirectory(const std::string& path);
 // Entry names (not paths) in the order the system lists them; "." and ".." left out.
 std::vector<std::string> readDirectory(const std::string& path);
-// The whole file as bytes. Throws FileError when it cannot be read (missing, a directory, ...).
+// The whole file as bytes. Throws FileError when it cannot be read (missing, a directory, a pipe
+// or device rather than a regular file, ...).
 std::string readText(const std::string& path);
 // Writes the whole text to a temporary file in the same folder, flushes it to disk and renames it
 // over path, so a crash or a full disk mid-write leaves the old file whole. Throws FileError.

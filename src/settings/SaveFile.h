@@ -48,7 +48,8 @@ void write(const std::string& path, const std::string& text, const Messages& m);
 // - The text is damaged (not JSON, not an object, too large): error line, the file is copied to
 //   path + ".bad" so nothing the player had is lost, then save() rewrites it. If the copy fails
 //   the damaged file is left alone.
-// - The file cannot be read (a folder at the path, no permission): error line, nothing written.
+// - The file cannot be read (a folder, pipe or device at the path, no permission): error line,
+//   nothing written.
 // Only an error that save() itself lets through on the first start leaves this function.
 void load(const std::string& path, const Messages& m,
           const std::function<void(const nlohmann::json&)>& apply,

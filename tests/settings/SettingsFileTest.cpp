@@ -1,4 +1,6 @@
 // The settings file: exact bytes, lenient reading, what loading applies, and damaged files.
+#include <sys/stat.h>
+
 #include <climits>
 #include <functional>
 
@@ -272,6 +274,22 @@ TEST_F(SettingsFile, FolderAtThePathIsLeftAloneAndSavesFailQuietly) {
   EXPECT_TRUE(fs::is_directory("settings.cfg"));
   EXPECT_EQ(readFile("settings.cfg/keep"), "mine");
   EXPECT_FALSE(fs::exists("settings.cfg.bad"));
+}
+
+TEST_F(SettingsFile, PipeOrDeviceAtThePathIsLeftAloneWithoutWaiting) {
+  // A named pipe would block the read until a writer came; /dev/zero would never end.
+  ASSERT_EQ(mkfifo("settings.cfg", 0644), 0);
+  fs::create_symlink("/dev/zero", "score.dat");
+  Settings::loadSettings();
+  Score::loadScore();
+  EXPECT_EQ(shown(),
+            (std::vector<std::string>{"Error loading settings file.", "Error loading score file."}));
+  expectDefaults();
+  EXPECT_EQ(Score::char1_stage_unlock, 1);
+  EXPECT_TRUE(fs::is_fifo("settings.cfg"));
+  EXPECT_TRUE(fs::is_symlink("score.dat"));
+  EXPECT_FALSE(fs::exists("settings.cfg.bad"));
+  EXPECT_FALSE(fs::exists("score.dat.bad"));
 }
 
 TEST_F(SettingsFile, ReadOnlyFolderShowsTheFailedWriteAndStartUpGoesOn) {
