@@ -194,6 +194,9 @@ std::shared_ptr<std::vector<MoveNode>> copyOf(const std::vector<MoveNode>& proto
 
 // ---- sequence nodes ----
 
+// Movement steps built for the waves of the sequence being loaded.
+size_t waveStepsBuilt = 0;
+
 void loadWave(Level& level, const Json& node) {
   const auto enemyName = readText(node, "enemy");
   auto kind = lookup(GameDataMeister::enemyMap, enemyName);
@@ -219,6 +222,13 @@ void loadWave(Level& level, const Json& node) {
     reject("sequence", "a wave of " + inQuotes(enemyName) + " with " + *err);
     return;
   }
+  const size_t steps = count > 0 ? static_cast<size_t>(count) * proto.size() : 0;
+  if (steps > GameDataMeister::MAX_BUILT_STEPS - waveStepsBuilt) {
+    reject("sequence", "a wave of " + inQuotes(enemyName) + " that would take the stage past " +
+                           std::to_string(GameDataMeister::MAX_BUILT_STEPS) + " movement steps");
+    return;
+  }
+  waveStepsBuilt += steps;
   const int spawnX = readInt(node, "spawnX"), spawnY = readInt(node, "spawnY");
   const Json* offX = field(node, "repeatOffsetX");
   const Json* offY = field(node, "repeatOffsetY");
@@ -537,6 +547,7 @@ void GameDataMeister::loadAttacks(const std::string& text) {
 void GameDataMeister::loadPatterns(const std::string& text) {
   try {
     const Json doc = Json::parse(text);
+    size_t built = 0;  // pattern steps built from this file so far
     for (const Json& entry : topList(doc, "patternTypes")) {
       const auto name = readText(entry, "name");
       if (!name) {
@@ -562,6 +573,11 @@ void GameDataMeister::loadPatterns(const std::string& text) {
                 std::to_string(MAX_REPEAT) + ")";
           break;
         }
+        if (repeat > 0 && static_cast<size_t>(repeat) > MAX_BUILT_STEPS - built) {
+          bad = "would take the file past " + std::to_string(MAX_BUILT_STEPS) + " pattern steps";
+          break;
+        }
+        if (repeat > 0) built += static_cast<size_t>(repeat);
         const int delayTicks = readInt(n, "delayTicks");
         const double offset = readFloat(n, "repeatAngleOffset");
         const bool symmetry = readBool(n, "symmetry");
@@ -600,6 +616,7 @@ void GameDataMeister::loadPatterns(const std::string& text) {
 void GameDataMeister::loadSequence(const std::string& text) {
   try {
     Json doc = Json::parse(text);
+    waveStepsBuilt = 0;
     sequence = std::move(doc);
     level = std::make_shared<Level>();
     Level& lv = *level;

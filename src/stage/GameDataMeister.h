@@ -44,6 +44,10 @@ class GameDataMeister {
 
   // The most copies one script node may ask for (pattern repeats, wave sizes, crystals).
   static constexpr int MAX_REPEAT = 1000;
+  // The most movement steps one sequence may build for its waves, and the most pattern steps one
+  // patterns file may build. Repeats multiply a few bytes of script into many records; these keep
+  // a large script from taking all memory (every shipped stage stays under a thousand of each).
+  static constexpr size_t MAX_BUILT_STEPS = 1000000;
 
   // What the loaders reported since the last reset, newest last (kept for the content check and
   // the stage-data editor; the same lines go to the on-screen log).

@@ -41,6 +41,13 @@ std::string deeplyNested(bool object) {
   return text;
 }
 
+// n copies of an entry, comma-separated, for scripts whose repeats multiply into many records.
+std::string times(int n, const std::string& entry) {
+  std::string out = entry;
+  for (int i = 1; i < n; ++i) out += "," + entry;
+  return out;
+}
+
 const char* kGoodPhase =
     R"({"hp":10,"type":"boss_one","movementNodes":[{"type":"stop"}],)"
     R"("emitters":[{"pattern":"p","movementNodes":[{"type":"stop"}]}]})";
@@ -117,6 +124,14 @@ std::vector<BadScript> badScripts() {
        sequenceWith(R"({"type":"enemy_spawn","enemy":)" + deeplyNested(true) +
                     R"(,"repeatSpawn":1,"nodes":[{"type":"kill"}]})"),
        "undefined enemy kind \"{...}\""},
+      {"patterns whose repeats build more than a million steps", 'p',
+       R"({"patternTypes":[{"name":"p","nodes":[)" +
+           times(1001, R"({"attack":"a","delayTicks":1,"repeat":1000})") + "]}]}",
+       "past 1000000 pattern steps"},
+      {"wave whose copies build more than a million movement steps", 's',
+       waveWith(R"("repeatSpawn":1000,"nodes":[)" + times(1000, R"({"type":"wait","ticks":2})") +
+                R"(,{"type":"kill"}])"),
+       "past 1000000 movement steps"},
       {"boss without phases", 's', bossWith("[]"), "without phases"},
       {"boss whose phases are missing", 's',
        sequenceWith(R"({"type":"boss_spawn","name":"B"})"), "without phases"},
@@ -220,6 +235,20 @@ TEST_F(BadScriptFixture, RepeatCountsUpToAThousandAreFine) {
       waveWith(R"("repeatSpawn":1000,"nodes":[{"type":"wait","ticks":1},{"type":"kill"}])"));
   EXPECT_EQ(GameDataMeister::level->sequence.size(), 2001u);
   EXPECT_TRUE(GameDataMeister::reports.empty());
+}
+
+TEST_F(BadScriptFixture, MovementStepBudgetCountsWholeSequencesAndStartsAfreshOnEachLoad) {
+  const std::string wave = R"({"type":"enemy_spawn","enemy":"scout","repeatSpawn":1000,"nodes":[)" +
+                           times(500, R"({"type":"wait","ticks":2})") + R"(,{"type":"kill"}]})";
+  const std::string text = R"({"nodes":[)" + wave + "," + wave + "]}";
+  for (int load = 0; load < 2; ++load) {
+    GameDataMeister::reports.clear();
+    GameDataMeister::loadSequence(text);
+    // 501,000 steps fit; a second such wave would make 1,002,000.
+    EXPECT_EQ(GameDataMeister::level->sequence.size(), 1000u) << load;
+    ASSERT_EQ(GameDataMeister::reports.size(), 1u) << load;
+    EXPECT_NE(GameDataMeister::reports[0].find("past 1000000 movement steps"), std::string::npos);
+  }
 }
 
 TEST_F(BadScriptFixture, ScriptWithoutStepsFinishesAtOnce) {
