@@ -484,7 +484,9 @@ void GameDataMeister::loadEnemies(const std::string& text) {
                             std::vector<int>{TileIndices::COLLECTIBLE, TileIndices::COLLECTIBLE_2});
       enemyMap[*name] = std::make_shared<const EnemyType>(
           tileId(readText(entry, "type")), tileId(readText(entry, "attack")),
-          readInt(entry, "boxWidth"), readInt(entry, "boxHeight"), readInt(entry, "health"),
+          readInt(entry, "boxWidth"), readInt(entry, "boxHeight"),
+          // Hits count health down; at or below 0 every value acts alike, and none can underflow.
+          std::max(readInt(entry, "health"), 0),
           effectCode(entry, "effectType"), effectCode(entry, "deathType"),
           effectCode(entry, "hitType"), std::move(drops));
     }
@@ -514,7 +516,9 @@ void GameDataMeister::loadAttacks(const std::string& text) {
       }
       std::vector<AttackNode> nodes;
       for (const Json& n : listOf(entry, "nodes")) {
-        AttackNode node(readInt(n, "delayTicks"), 0, 0, 0, 0, 0, 0);
+        // The bullet counts this down to 0 or less; at or below 0 every value acts alike, and
+        // none can underflow.
+        AttackNode node(std::max(readInt(n, "delayTicks"), 0), 0, 0, 0, 0, 0, 0);
         node.needsCalculating = true;
         node.calcVel = readFloat(n, "vel");
         node.calcAcc = readFloat(n, "acc");

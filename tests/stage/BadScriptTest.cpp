@@ -251,6 +251,25 @@ TEST_F(BadScriptFixture, MovementStepBudgetCountsWholeSequencesAndStartsAfreshOn
   }
 }
 
+TEST_F(BadScriptFixture, CountersTheGameCountsDownStartAtZeroOrAbove) {
+  // Health and bullet-step ticks are counted down in play: the lowest int would underflow there.
+  GameDataMeister::loadEnemies(
+      R"({"enemyTypes":[{"name":"low","health":-2147483649},{"name":"neg","health":-5},)"
+      R"({"name":"ok","health":"7"}]})");
+  EXPECT_EQ(GameDataMeister::enemyMap.at("low")->health, 0);
+  EXPECT_EQ(GameDataMeister::enemyMap.at("neg")->health, 0);
+  EXPECT_EQ(GameDataMeister::enemyMap.at("ok")->health, 7);
+  GameDataMeister::loadAttacks(
+      R"({"attackTypes":[{"name":"a","bullet":"shot_circle","nodes":[{"delayTicks":-1e300},)"
+      R"({"delayTicks":"-2147483649"},{"delayTicks":12}]}]})");
+  const auto& nodes = GameDataMeister::attackMap.at("a")->nodes;
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(nodes[0].ticksDelay, 0);
+  EXPECT_EQ(nodes[1].ticksDelay, 0);
+  EXPECT_EQ(nodes[2].ticksDelay, 12);
+  EXPECT_TRUE(GameDataMeister::reports.empty());
+}
+
 TEST_F(BadScriptFixture, ScriptWithoutStepsFinishesAtOnce) {
   for (const char* text : {R"({"title":"x","nodes":[]})",
                            R"({"title":"x","nodes":[{"type":"unknown"}]})"}) {
