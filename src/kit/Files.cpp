@@ -95,7 +95,10 @@ std::string readText(const std::string& path) {
 void writeText(const std::string& path, const std::string& text) {
   if (isDirectory(path)) fail("cannot write", path, EISDIR);
   const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A stale temporary (or a link someone left there) is removed first, and the new one is made
+  // fresh, never followed, so the write cannot land anywhere but beside the file.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) fail("cannot write", path, errno);
   try {
     writeAll(fd, text, path);

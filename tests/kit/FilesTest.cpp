@@ -45,3 +45,11 @@ TEST_F(FilesTest, FailuresThrowFileErrorAndKeepTheOldFile) {
   EXPECT_THROW(kit::Files::writeText(p("b.txt/c"), "x"), kit::FileError);
   EXPECT_THROW(kit::Files::readDirectory(p("nope")), kit::FileError);
 }
+
+TEST_F(FilesTest, StaleTemporaryLinkIsNotFollowed) {
+  kit::Files::writeText(p("victim.txt"), "untouched");
+  std::filesystem::create_symlink(p("victim.txt"), p("c.txt.tmp"));
+  kit::Files::writeText(p("c.txt"), "saved");
+  EXPECT_EQ(kit::Files::readText(p("c.txt")), "saved");
+  EXPECT_EQ(kit::Files::readText(p("victim.txt")), "untouched");
+}
