@@ -201,4 +201,16 @@ double fbm(double x, double y, int px, int py, int octaves, uint64_t seed) {
   return sum / norm;
 }
 
+void shadedOutlined(cairo_t* cr, cairo_pattern_t* p, RGB first, RGB middle, RGB last, double mid) {
+  cairo_pattern_add_color_stop_rgba(p, 0, first.r, first.g, first.b, 1);
+  cairo_pattern_add_color_stop_rgba(p, mid, middle.r, middle.g, middle.b, 1);
+  cairo_pattern_add_color_stop_rgba(p, 1, last.r, last.g, last.b, 1);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 1.4);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+}
+
 }  // namespace art

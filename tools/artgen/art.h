@@ -80,6 +80,9 @@ struct Stop {
 };
 void radial(cairo_t* cr, double x, double y, double r, const std::vector<Stop>& stops);
 void linearV(cairo_t* cr, double x0, double y0, double x1, double y1, const std::vector<Stop>& stops);
+// Fills the current path with a three-stop pattern (first, middle at `mid`, last colour), takes
+// ownership of the pattern, and outlines the path in the night ink.
+void shadedOutlined(cairo_t* cr, cairo_pattern_t* p, RGB first, RGB middle, RGB last, double mid);
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void polygon(cairo_t* cr, const std::vector<std::pair<double, double>>& pts);
 // Mirror-symmetric polygon about x = cx from the right half's points (top to bottom).

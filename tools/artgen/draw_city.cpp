@@ -538,17 +538,8 @@ void drawIndustry(cairo_t* cr, int w, int h, int n) {
       cairo_line_to(cr, cx + 36, 100);
       cairo_curve_to(cr, cx + 18, 60, cx + 18, 40, cx + 26, 14);
       cairo_close_path(cr);
-      cairo_pattern_t* p = cairo_pattern_create_linear(cx - 36, 0, cx + 36, 0);
-      RGB a = hex(0x3a3848), b = hex(0x9a96aa), c = hex(0x22202e);
-      cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
-      cairo_pattern_add_color_stop_rgba(p, 0.35, b.r, b.g, b.b, 1);
-      cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 1);
-      cairo_set_source(cr, p);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(p);
-      cairo_set_line_width(cr, 1.4);
-      setColor(cr, pal::NIGHT, 1);
-      cairo_stroke(cr);
+      shadedOutlined(cr, cairo_pattern_create_linear(cx - 36, 0, cx + 36, 0), hex(0x3a3848),
+                     hex(0x9a96aa), hex(0x22202e), 0.35);
       cairo_save(cr);
       cairo_translate(cr, cx, 14);
       cairo_scale(cr, 1, 0.4);

@@ -67,17 +67,9 @@ void glass(cairo_t* cr, double x, double y, double rx, double ry, RGB c) {
   cairo_scale(cr, rx, ry);
   cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
   cairo_restore(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(x - rx * 0.3, y - ry * 0.35, 0, x, y, std::max(rx, ry));
-  RGB hi = lighten(c, 0.7), mid = c, lo = darken(c, 0.6);
-  cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0.45, mid.r, mid.g, mid.b, 1);
-  cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, 1);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 1.4);
-  setColor(cr, pal::NIGHT, 1);
-  cairo_stroke(cr);
+  shadedOutlined(cr,
+                 cairo_pattern_create_radial(x - rx * 0.3, y - ry * 0.35, 0, x, y, std::max(rx, ry)),
+                 lighten(c, 0.7), c, darken(c, 0.6), 0.45);
   cairo_save(cr);
   cairo_translate(cr, x - rx * 0.32, y - ry * 0.4);
   cairo_scale(cr, rx * 0.35, ry * 0.2);
