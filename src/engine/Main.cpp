@@ -2,7 +2,6 @@
 
 #include "engine/Dorodiruv.h"
 #include "engine/FPS_Mem.h"
-#include "engine/HelperElf.h"
 #include "engine/Joyz.h"
 #include "engine/KeyLabels.h"
 #include "engine/Keyz.h"
