@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/CollectibleDrop.h"
+#include "stage/CollectibleDrop.h"
 
 class EnemyType {
  public:

@@ -11,7 +11,7 @@
 #include "engine/OakLog.h"
 #include "engine/TileIndices.h"
 #include "engine/TilesheetMeister.h"
-#include "game/Boss.h"
+#include "stage/Boss.h"
 #include "kit/Assets.h"
 #include "stage/StageReading.h"
 #include "ui/ZovadaFonts.h"

@@ -1,10 +1,10 @@
 #include "stage/Level.h"
 
-#include "game/Boss.h"
+#include "stage/Boss.h"
 #include "stage/SequenceItem.h"
 #include "stage/SequenceItem_AddBoss.h"
 
-Level::Level() : replay(std::make_shared<TickRecord>()) {}
+Level::Level() : replay(std::make_shared<Replay>()) {}
 
 Level::~Level() = default;
 

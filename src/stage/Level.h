@@ -5,22 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "game/Enemy.h"
+#include "stage/Enemy.h"
 #include "stage/LevelHost.h"
+#include "stage/Replay.h"
 
 class Boss;
 class EnemyType;
 class PatternType;
-class Particle;
+class ParticleList;
 class SequenceItem;
-
-// The input of a run, one entry per logic tick: what a level records until the game's own replay
-// record takes its place.
-class TickRecord : public LevelReplay {
- public:
-  void addTick(int tick) override { ticks.push_back(tick); }
-  std::vector<int> ticks;
-};
 
 class Level {
  public:
@@ -33,7 +26,7 @@ class Level {
   std::string subname;  // stage subtitle
   // The scene's bullet and enemy lists, its HUD and the scene itself: not owned, set when the
   // scene takes the level.
-  std::vector<std::shared_ptr<Particle>>* particles = nullptr;
+  ParticleList* particles = nullptr;
   EnemyList* enemies = nullptr;
   int ticks = 0;  // logic ticks since the last executed step
   std::vector<std::unique_ptr<SequenceItem>> sequence;
@@ -42,7 +35,8 @@ class Level {
   LevelHud* hud = nullptr;
   LevelScene* scene = nullptr;
   int totalTicks = 0;  // ticks run since the level was made: the replay index
-  std::shared_ptr<LevelReplay> replay;
+  // The run's input; a fresh, empty one for every level, replaced by the one played back.
+  std::shared_ptr<Replay> replay;
 
   // One logic tick of the script.
   virtual void update();

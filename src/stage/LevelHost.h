@@ -14,6 +14,8 @@ class LevelScene {
   virtual bool isPlayingReplay() const = 0;
   // The player's input of this frame, as Tick bits.
   virtual int currentInput() const = 0;
+  // The character the player flies (1 or 2), for the replay header.
+  virtual int playerCharacter() const = 0;
   // Plays the named music track, looped or once.
   virtual void changeMusic(const std::string& musicName, bool loop) = 0;
   // Starts the fireworks; they run every logic tick from now on.

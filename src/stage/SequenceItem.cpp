@@ -1,6 +1,6 @@
 #include "stage/SequenceItem.h"
 
-#include "game/Enemy.h"
+#include "stage/Enemy.h"
 #include "stage/EnemyType.h"
 #include "stage/Level.h"
 

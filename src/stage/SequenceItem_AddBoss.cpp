@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/Boss.h"
+#include "stage/Boss.h"
 #include "settings/Consts.h"
 #include "stage/EnemyType.h"
 #include "stage/Level.h"

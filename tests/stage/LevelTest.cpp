@@ -89,13 +89,11 @@ TEST_F(LevelFixture, LastStepEndsTheLevelExactlyOnce) {
   level.update();
   EXPECT_TRUE(level.finished);
   EXPECT_EQ(scene.endLevelCalls, 1);
-  auto* record = dynamic_cast<TickRecord*>(level.replay.get());
-  ASSERT_NE(record, nullptr);
-  const auto recorded = record->ticks.size();
+  const auto recorded = level.replay->data.size();
   for (int i = 0; i < 5; ++i) level.update();
   EXPECT_EQ(scene.endLevelCalls, 1);
   EXPECT_EQ(level.totalTicks, 2);
-  EXPECT_EQ(record->ticks.size(), recorded);
+  EXPECT_EQ(level.replay->data.size(), recorded);
 }
 
 TEST_F(LevelFixture, EmptyScriptFinishesAtOnce) {
@@ -108,7 +106,6 @@ TEST_F(LevelFixture, EmptyScriptFinishesAtOnce) {
 
 TEST_F(LevelFixture, RecordsEachTicksInputUnlessAReplayPlays) {
   level.addDelay(1000);
-  auto* record = dynamic_cast<TickRecord*>(level.replay.get());
   scene.input = 64;
   level.update();
   scene.input = 65;
@@ -116,7 +113,7 @@ TEST_F(LevelFixture, RecordsEachTicksInputUnlessAReplayPlays) {
   scene.playingReplay = true;
   scene.input = 3;
   level.update();
-  EXPECT_EQ(record->ticks, (std::vector<int>{64, 65}));
+  EXPECT_EQ(level.replay->data, " 64 65");
   EXPECT_EQ(level.totalTicks, 3) << "playback advances the index all the same";
   EXPECT_EQ(level.ticks, 3);
 }

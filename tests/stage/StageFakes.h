@@ -10,7 +10,7 @@
 
 #include "engine/Atlas.h"
 #include "engine/TileIndices.h"
-#include "game/Boss.h"
+#include "stage/Boss.h"
 #include "stage/GameDataMeister.h"
 #include "stage/LevelHost.h"
 #include "stage/Level.h"
@@ -25,6 +25,7 @@ struct FakeScene : LevelScene {
 
   bool isPlayingReplay() const override { return playingReplay; }
   int currentInput() const override { return input; }
+  int playerCharacter() const override { return 1; }
   void changeMusic(const std::string& name, bool loop) override {
     calls.push_back("music " + name + (loop ? " loop" : " once"));
   }

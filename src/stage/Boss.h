@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Enemy.h"
+#include "stage/Enemy.h"
 
 class Level;
 

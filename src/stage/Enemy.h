@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/CollectibleDrop.h"
-#include "game/GameEntity.h"
+#include "stage/CollectibleDrop.h"
+#include "stage/GameEntity.h"
 #include "stage/MoveNode.h"
 
 class EnemyType;
