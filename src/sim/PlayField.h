@@ -18,6 +18,7 @@
 class Backgrounder;
 class Level;
 class Player;
+class Replay;
 class RunState;
 
 class PlayField : public LevelScene {
