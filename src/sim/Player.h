@@ -61,6 +61,8 @@ class Player : public Entity {
   bool shieldOn = false;
 
   void update() override;
+  // Builds the sprite parts, the weapon and the two specials of character c (1 or 2; any other
+  // value builds nothing). A running special follows its role to the new object.
   void setChar(int c);
   void addTrail();
   void spawnParticlesCircle(int tile);
@@ -70,4 +72,7 @@ class Player : public Entity {
 
  private:
   void readInput();
+  void move();
+  void runSpecials();
+  void launch(SpecialMode& special, int bit);
 };
