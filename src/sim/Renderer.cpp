@@ -1,0 +1,353 @@
+#include "sim/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/HelperElf.h"
+#include "engine/SoundMeister.h"
+#include "engine/TileIndices.h"
+#include "sim/EnemyEffects.h"
+#include "sim/Player.h"
+#include "sim/PlayField.h"
+#include "sim/TileGraphic.h"
+#include "stage/AttackType.h"
+#include "stage/BulletType.h"
+#include "stage/CollectibleDrop.h"
+#include "stage/EnemyType.h"
+#include "stage/PatternType.h"
+
+namespace {
+
+constexpr double FIELD_W = PlayField::original_width;
+constexpr double FIELD_H = PlayField::original_height;
+// How far outside the field a sprite may stray before it is dropped.
+constexpr double MARGIN = 20;
+
+// Position by velocity, then velocity by acceleration.
+inline void moveSprite(Particle& p) {
+  p.x += p.vel_x;
+  p.y += p.vel_y;
+  p.vel_x += p.acc_x;
+  p.vel_y += p.acc_y;
+}
+
+inline void clampVelocity(Particle& p) {
+  if (!p.hasLimits) return;
+  if (p.vel_x > p.maxVelX) {
+    p.vel_x = p.maxVelX;
+  } else if (p.vel_x < p.minVelX) {
+    p.vel_x = p.minVelX;
+  }
+  if (p.vel_y > p.maxVelY) {
+    p.vel_y = p.maxVelY;
+  } else if (p.vel_y < p.minVelY) {
+    p.vel_y = p.minVelY;
+  }
+}
+
+inline void appendSprite(std::vector<float>& tileData, const Particle& p) {
+  Renderer::appendTile(tileData, p.x, p.y, p.type, p.scale * Renderer::TEXTURE_SCALE, p.rotation,
+                       p.alpha);
+}
+
+// The trail emitter may append to the very list that holds the sprite, so it runs on a copy and
+// only its counter is written back, by index, once it is done.
+template <class List>
+inline void tickEmitter(List& list, size_t i) {
+  auto& s = list[i];
+  if (!s.emitter) return;
+  Emitter em = s.emitter;
+  em.tick(EmitterParent{s.x, s.y, s.scale, s.alpha});
+  list[i].emitter.ticks = em.ticks;
+}
+
+bool isMovingKind(int type) {
+  switch (type) {
+    case MoveNode::LINEAR:
+    case MoveNode::EASE_OUT:
+    case MoveNode::EASE_IN:
+    case MoveNode::ARC_POS:
+    case MoveNode::ARC_NEG:
+    case MoveNode::ARC_POS_REVERSE:
+    case MoveNode::ARC_NEG_REVERSE:
+    case MoveNode::DEST_EASE_OUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The node in force; an index past either end starts the list over.
+MoveNode& nodeInForce(Enemy& enemy, std::vector<MoveNode>& nodes) {
+  if (enemy.currentMoveNode < 0 || enemy.currentMoveNode >= static_cast<int>(nodes.size()))
+    enemy.currentMoveNode = 0;
+  return nodes[static_cast<size_t>(enemy.currentMoveNode)];
+}
+
+void fireBullet(const Enemy& enemy, const PatternType& pattern, const PatternNode& node,
+                bool mirrored, ParticleList& bullets, const Player& player, EffectList& effects) {
+  Particle& b = bullets.items.emplace_back();
+  b.x = enemy.x + pattern.offsetX;
+  b.y = enemy.y + pattern.offsetY;
+  b.antiPlayer = true;
+  b.attackType = node.attack;
+  b.repeatAngleOffset = node.repeatAngleOffset;
+  const BulletType* bullet = node.attack->bullet.get();
+  if (bullet) {
+    b.type = bullet->type;
+    b.radius = bullet->radius;
+  }
+  if (mirrored) {
+    b.symmetryRepeatAngle = node.symmetryRepeatAngle;
+    b.symmetryAngle = node.symmetryAngle;
+  }
+  b.nextAttackNode(player);
+  if (bullet) b.emitter = Emitter::newEmitter(*bullet, &effects);
+}
+
+}  // namespace
+
+int Renderer::effects(std::vector<float>& tileData, EffectList& list) {
+  const size_t n = list.size();
+  for (size_t i = n; i-- > 0;) {
+    EffectParticle& e = list[i];
+    if (e.removed) continue;
+    if (++e.tick >= e.tickLength) {
+      list.remove(i);
+      continue;
+    }
+    if (e.x > FIELD_W + MARGIN + e.boxWidth || e.x < -MARGIN - e.boxWidth ||
+        e.y > FIELD_H + MARGIN + e.boxHeight || e.y < -MARGIN - e.boxHeight) {
+      list.remove(i);
+      continue;
+    }
+    appendSprite(tileData, e);
+    moveSprite(e);
+    e.alpha += e.alphaVel;
+    if (e.alpha < 0) {
+      e.alpha = 0;
+    } else if (e.alpha > 1) {
+      e.alpha = 1;
+    }
+    e.scale += e.scaleVel * TEXTURE_SCALE;
+    clampVelocity(e);
+    // Last use of `e`: the emitter may append to this list.
+    tickEmitter(list, i);
+  }
+  list.compact();
+  return static_cast<int>(n);
+}
+
+int Renderer::enemies(std::vector<float>& tileData, EnemyList& enemies, ParticleList& bullets,
+                      const Player& player, EffectList& effects) {
+  int count = 0;
+  for (size_t i = enemies.size(); i-- > 0;) {
+    if (i >= enemies.size()) continue;
+    // Held here so that a kill step taking it off the list cannot free it before it fires.
+    const std::shared_ptr<Enemy> hold = enemies[i];
+    if (!hold) continue;
+    Enemy& enemy = *hold;
+    ++count;
+    if (!enemy.isEmitter) {
+      int tile = enemy.currentType;
+      if (enemy.attackTick > 0) {
+        if (enemy.type) tile = enemy.type->typeAttack;
+        --enemy.attackTick;
+      }
+      EnemyEffects::doEffect(enemy, effects);
+      appendTile(tileData, enemy.x, enemy.y, tile, enemy.scale * TEXTURE_SCALE, enemy.rotation,
+                 enemy.alpha);
+      if (enemy.emitter && *enemy.emitter)
+        enemy.emitter->tick(EmitterParent{enemy.x, enemy.y, enemy.scale, enemy.alpha});
+    }
+    moveEnemy(enemy, enemies);
+    count += fireEnemy(enemy, bullets, player, effects);
+  }
+  return count;
+}
+
+int Renderer::player(std::vector<float>& tileData, const Player& player) {
+  if (!player.visible) return 0;
+  const double scale = player.scale * TEXTURE_SCALE;
+  for (const TileGraphic* g : player.graphics) {
+    if (!g || !g->visible) continue;
+    appendTile(tileData, player.x + g->x, player.y + g->y, g->tile, scale, g->rotation,
+               player.alpha);
+  }
+  return static_cast<int>(player.graphics.size());
+}
+
+int Renderer::collectibles(std::vector<float>& tileData, CollectibleList& collectibles,
+                           EffectList& effects, const Player& player, PlayField& field) {
+  const bool dead = field.isDead;
+  const size_t n = collectibles.size();
+  for (size_t i = n; i-- > 0;) {
+    Collectible& c = collectibles[i];
+    if (c.removed) continue;
+    appendTile(tileData, c.x, c.y, c.getTile(), TEXTURE_SCALE, 0, 1);
+    const double dx = player.x - c.x, dy = player.y - c.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (!dead && !c.magnetToPlayer && d <= CollectibleDrop::MAGNET_DISTANCE) {
+      c.magnetToPlayer = true;
+      EffectParticle& spark = effects.items.emplace_back();
+      spark.type = TileIndices::BLUE_SPARK;
+      spark.x = c.x;
+      spark.y = c.y;
+      spark.tickLength = 50;
+      spark.alpha = 1;
+      spark.alphaVel = -0.02;
+      spark.vel_y = -0.1;
+    }
+    if (!dead && c.magnetToPlayer) {
+      c.magneted = true;
+      c.goX = player.x;
+      c.goY = player.y;
+    }
+    if (!dead && c.magneted) {
+      // The player's own step of this tick keeps a pulled item up with a moving ship.
+      c.x += (c.goX - c.x) / CollectibleDrop::MAGNET_SMOOTH + player.lastMoveX;
+      c.y += (c.goY - c.y) / CollectibleDrop::MAGNET_SMOOTH + player.lastMoveY;
+      if (d <= CollectibleDrop::PICK_DISTANCE) field.collectibleHit(i);  // scores and marks it
+    } else if (c.falling) {
+      c.y += 1;
+      if (c.y > FIELD_H + MARGIN) collectibles.remove(i);
+    } else {
+      c.x += (c.goX - c.x) / CollectibleDrop::SMOOTH;
+      c.y += (c.goY - c.y) / CollectibleDrop::SMOOTH;
+      if (std::abs(c.goX - c.x) < 1 && std::abs(c.goY - c.y) < 1) c.falling = true;
+    }
+  }
+  collectibles.compact();
+  return static_cast<int>(n);
+}
+
+int Renderer::bullets(std::vector<float>& tileData, ParticleList& bullets, const Player& player,
+                      EnemyList& enemies, PlayField& field) {
+  int count = 0;
+  for (size_t i = bullets.size(); i-- > 0;) {
+    // Nothing in this pass appends to the bullet list, so `b` stays put.
+    Particle& b = bullets[i];
+    if (b.removed) continue;
+    ++count;
+    if (b.x > FIELD_W + MARGIN || b.x < -MARGIN || b.y > FIELD_H + MARGIN || b.y < -MARGIN) {
+      bullets.remove(i);
+      continue;
+    }
+    if (b.attackType && --b.attackTicks <= 0) b.nextAttackNode(player);
+    appendSprite(tileData, b);
+    moveSprite(b);
+    if (b.emitter) b.emitter.tick(EmitterParent{b.x, b.y, b.scale, b.alpha});
+    clampVelocity(b);
+    if (b.antiPlayer) {
+      const double r = b.radius + player.radius;
+      const double dx = player.x - b.x, dy = player.y - b.y;
+      // The two interval tests spare the square root for most bullets.
+      if (std::abs(dx) <= r && std::abs(dy) <= r && std::sqrt(dx * dx + dy * dy) <= r)
+        field.playerHit();
+    }
+    if (b.antiEnemy) {
+      count += static_cast<int>(enemies.size());
+      for (size_t j = enemies.size(); j-- > 0;) {
+        // A kill takes the enemy in hand off the list; the walk goes on below it.
+        if (j >= enemies.size()) continue;
+        const Enemy* e = enemies[j].get();
+        if (!e || e->isEmitter) continue;
+        if (std::abs(e->x - b.x) <= e->boxWidthHalf + b.boxWidthHalf &&
+            std::abs(e->y - b.y) <= e->boxHeightHalf + b.boxHeightHalf) {
+          const std::shared_ptr<Enemy> hold = enemies[j];
+          field.enemyHit(*hold, b);
+          // Marked once however many enemies it touches; it still hits the rest of them.
+          bullets.remove(i);
+        }
+      }
+    }
+  }
+  bullets.compact();
+  return count;
+}
+
+int Renderer::moveEnemy(Enemy& enemy, EnemyList& list) {
+  ++enemy.moveTicks;
+  if (!enemy.movement || enemy.movement->empty()) return 0;  // no script: it stands
+  std::vector<MoveNode>& nodes = *enemy.movement;
+  MoveNode* node = &nodeInForce(enemy, nodes);
+  if (enemy.moveTicks < node->ticksDelay) {
+    // WAIT and STOP stand; so does a control step given a longer time than one tick.
+    if (isMovingKind(node->type)) {
+      if (enemy.moveTicks == 1) {
+        node->initX = enemy.x;
+        node->initY = enemy.y;
+        if (node->type == MoveNode::DEST_EASE_OUT) {
+          node->destX = node->vectorX;
+          node->destY = node->vectorY;
+        } else {
+          node->destX = enemy.x + node->vectorX;
+          node->destY = enemy.y + node->vectorY;
+        }
+      }
+      const kit::Point& p = node->move(enemy.moveTicks);
+      enemy.x = p.x;
+      enemy.y = p.y;
+    }
+    return 0;
+  }
+  if (node->type == MoveNode::NO_SHOOT) {
+    enemy.shooting = false;
+  } else if (node->type == MoveNode::SHOOT) {
+    enemy.shooting = true;
+  }
+  // A STOP step never ends: it is looked at again every tick.
+  if (node->type != MoveNode::STOP) {
+    ++enemy.currentMoveNode;
+    enemy.moveTicks = 0;
+  }
+  // Steering steps that follow take effect in this same tick: at most one NO_SHOOT, then one
+  // SHOOT, then one GOTO, then a KILL.
+  node = &nodeInForce(enemy, nodes);
+  if (node->type == MoveNode::NO_SHOOT) {
+    enemy.shooting = false;
+    ++enemy.currentMoveNode;
+  }
+  node = &nodeInForce(enemy, nodes);
+  if (node->type == MoveNode::SHOOT) {
+    enemy.shooting = true;
+    ++enemy.currentMoveNode;
+  }
+  node = &nodeInForce(enemy, nodes);
+  if (node->type == MoveNode::GOTO) enemy.currentMoveNode = node->gotoIndex;
+  node = &nodeInForce(enemy, nodes);
+  if (node->type == MoveNode::KILL) {
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&enemy](const std::shared_ptr<Enemy>& p) { return p.get() == &enemy; });
+    if (it != list.end()) list.erase(it);
+    return 1;
+  }
+  return 0;
+}
+
+int Renderer::fireEnemy(Enemy& enemy, ParticleList& bullets, const Player& player,
+                        EffectList& effects) {
+  ++enemy.ticks;
+  if (!enemy.attackPattern || enemy.attackPattern->nodes.empty()) return 0;
+  const PatternType& pattern = *enemy.attackPattern;
+  const std::vector<PatternNode>& nodes = pattern.nodes;
+  const int n = static_cast<int>(nodes.size());
+  int steps = 0;
+  // A whole round in one tick only happens when no step waits at all; stop there rather than
+  // spin for ever on such a pattern.
+  while (enemy.shooting && steps < n) {
+    if (enemy.currentPatternNode < 0 || enemy.currentPatternNode >= n) enemy.currentPatternNode = 0;
+    const PatternNode& node = nodes[static_cast<size_t>(enemy.currentPatternNode)];
+    if (enemy.ticks < node.delayTicks) break;
+    enemy.ticks = 0;
+    if (++enemy.currentPatternNode >= n) enemy.currentPatternNode = 0;
+    ++steps;
+    if (node.wait || !node.attack) continue;
+    enemy.attackTick = Enemy::MAX_ATTACK_TICK;
+    fireBullet(enemy, pattern, node, false, bullets, player, effects);
+    if (node.symmetry) fireBullet(enemy, pattern, node, true, bullets, player, effects);
+    SoundMeister::playSound(SoundMeister::ENEMY_SHOOT, HelperElf::getPanFromPosition(enemy.x));
+  }
+  return steps;
+}
