@@ -33,7 +33,8 @@ class PlayField : public LevelScene {
   static constexpr int CONFETTI_MIN_SPEED = 5, CONFETTI_MAX_SPEED = 6;
   static constexpr int CONFETTI_LENGTH = 145;
 
-  // `run` is the run state that hits and pick-ups score into; the field does not own it.
+  // `run` is the run state that hits and pick-ups score into; the field does not own it. Given
+  // none (tests, benchmarks), the field keeps a plain run state of its own.
   explicit PlayField(RunState* run);
   ~PlayField() override;
   PlayField(const PlayField&) = delete;
@@ -61,6 +62,9 @@ class PlayField : public LevelScene {
   bool isDead = false;         // the last health point is gone: the player is neither moved nor drawn
   bool playingReplay = false;  // the player's input comes from the level's replay
   bool fireworksActivated = false;
+  // The script ran out this stage: from then until the next initLevel nothing changes the run
+  // state (the tally has been taken).
+  bool levelEnded = false;
   int fireworksTick = 0;
   int confettiTick = 0;
   std::vector<int> fireworkParticles;
@@ -95,6 +99,8 @@ class PlayField : public LevelScene {
   void magnetMode();
   void focusMode();
   void magnetAll();
+  // Marks the enemy bullets touching the circle and drops them at the end; not for use inside a
+  // bullet walk.
   void removeBulletsInCircle(double x, double y, double radius);
   void addParticle();
 
@@ -116,4 +122,10 @@ class PlayField : public LevelScene {
   // A hash of everything that decides the run (player, run state, every enemy, bullet and
   // crystal); two runs part at the first tick whose hashes differ.
   uint64_t stateHash() const;
+
+ private:
+  std::unique_ptr<RunState> ownRun_;
+  // Enemies killed during this tick's passes: out of the list at once (the boss step counts on
+  // it), but kept alive until the passes are over, as a pass may still hold one.
+  std::vector<std::shared_ptr<Enemy>> killed_;
 };
