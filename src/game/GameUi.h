@@ -57,4 +57,6 @@ struct GameUi {
   std::shared_ptr<PauseOverlay> pauseUI;
   std::shared_ptr<CompleteOverlay> completeUI;
   std::shared_ptr<DeathOverlay> deathUI;
+  // The backdrop picture that frames the field; the scene places and scales it.
+  std::shared_ptr<kit::Sprite> gameBg;
 };

@@ -1,0 +1,228 @@
+#include "game/GameScene.h"
+
+#include "engine/Joyz.h"
+#include "engine/Keyz.h"
+#include "engine/OakLog.h"
+#include "engine/ScreenMeister.h"
+#include "engine/TilesheetMeister.h"
+#include "engine/TransitionMeister.h"
+#include "game/Editor.h"
+#include "game/PlainUi.h"
+#include "kit/Stage.h"
+#include "settings/Consts.h"
+#include "settings/KeyConfig.h"
+#include "settings/Score.h"
+#include "settings/Settings.h"
+#include "sim/Backgrounder.h"
+#include "sim/Player.h"
+#include "stage/GameDataMeister.h"
+#include "stage/Level.h"
+#include "stage/Replay.h"
+
+GameScene::GameScene() : field(nullptr) {}
+
+GameScene::~GameScene() = default;
+
+void GameScene::setUi(GameUi given) { ui = std::move(given); }
+
+void GameScene::added() {
+  initGameArea();
+  initUI();
+  gameArea->mouseEnabled = false;
+  resized();
+  add(field.player);
+  add(field.backgrounder);
+  field.onEndLevel = [this] { endLevel(); };
+  focusListener_ =
+      kit::Stage::get().addEventListener("focusOut", [this](kit::Event&) { windowDeactivate(); });
+}
+
+void GameScene::removed() {
+  if (focusListener_) kit::Stage::get().removeEventListener("focusOut", focusListener_);
+  focusListener_ = 0;
+  if (screen2D) {
+    for (const auto& layer : {gameArea, UI, gameBg, underGameBg, ingameUI, ingameOverlay})
+      if (layer) screen2D->removeChild(layer.get());
+  }
+  Scene::removed();
+}
+
+void GameScene::initGameArea() {
+  // An empty container: its nominal size does not scale it.
+  gameArea = std::make_shared<kit::Sprite>();
+  screen2D->addChild(gameArea);
+}
+
+void GameScene::initUI() {
+  underGameBg = std::make_shared<kit::Sprite>();
+  screen2D->addChild(underGameBg);
+  gameBg = ui.gameBg ? ui.gameBg : std::make_shared<kit::Sprite>();
+  screen2D->addChild(gameBg);
+  UI = std::make_shared<kit::Sprite>();
+  screen2D->addChild(UI);
+  ingameUI = std::make_shared<kit::Sprite>();
+  screen2D->addChild(ingameUI);
+  ingameOverlay = std::make_shared<kit::Sprite>();
+  screen2D->addChild(ingameOverlay);
+
+  if (!ui.hud) ui.hud = std::make_shared<PlainHud>();
+  if (!ui.pauseUI) ui.pauseUI = std::make_shared<PlainPause>();
+  if (!ui.completeUI) ui.completeUI = std::make_shared<PlainComplete>();
+  if (!ui.deathUI) ui.deathUI = std::make_shared<PlainDeath>();
+  ui.hud->game = this;
+  ui.pauseUI->game = this;
+  ui.completeUI->game = this;
+  ui.deathUI->game = this;
+  // The field scores into the HUD's run state, which carries over from stage to stage.
+  field.hud = ui.hud.get();
+  add(ui.hud);
+  add(ui.pauseUI);
+  add(ui.completeUI);
+  add(ui.deathUI);
+}
+
+void GameScene::resized() {
+  Scene::resized();
+  const double z = ScreenMeister::getZoom();
+  const double W = ScreenMeister::getWidth();
+  const double H = ScreenMeister::getHeight();
+  zoom = z;
+  if (!gameArea) return;
+
+  gameArea->scaleX = gameArea->scaleY = z;
+  gameArea->x = W / 2 - z * full_original_width / 2 + z * BG_PADDING;
+  gameArea->y = z * (full_original_height - original_height) / 2;
+
+  UI->x = gameArea->x + z * original_width + 45 * z;
+  UI->y = 30 * z;
+
+  gameBg->scaleX = gameBg->scaleY = z;
+  gameBg->x = W / 2 - z * full_original_width / 2 - z * BG_MARGIN;
+
+  ingameUI->x = gameArea->x;
+  ingameUI->y = gameArea->y;
+  ingameUI->scaleX = ingameUI->scaleY = z;
+
+  ingameOverlay->x = gameArea->x + (z * original_width - original_width) / 2;
+  ingameOverlay->y = gameArea->y + z * original_height - TUTORIAL_HEIGHT - z * TUTORIAL_BOTTOM;
+
+  // Hide what lies left, right and below the backdrop picture; nothing lies above it.
+  auto& g = underGameBg->graphics;
+  g.clear();
+  g.beginFill(0x070707, 1);
+  g.drawRect(0, 0, gameBg->x + 30 * z, H);
+  g.drawRect(gameBg->x + BG_PICTURE_WIDTH * z - 30 * z, 0, gameBg->x + 30 * z, H);
+  g.drawRect(0, full_original_height * z, W, H - full_original_height * z);
+  g.endFill();
+}
+
+void GameScene::update() {
+  // The pause is read before anything takes this frame's input: a frame that pauses moves
+  // nothing and records nothing, so a replay never holds input that was not played.
+  readPauseInput();
+  Scene::update();
+  logicTick();
+  if (Consts::INVULNERABLE) {
+    if (Keyz::isHeld(KEY_FAST))
+      for (int i = 0; i < 10; ++i) Scene::update(), logicTick();
+    if (Keyz::isHeld(KEY_FASTER))
+      for (int i = 0; i < 60; ++i) Scene::update(), logicTick();
+  }
+}
+
+void GameScene::readPauseInput() {
+  if (!pausable) return;
+  const bool down = Keyz::isHeld(KeyConfig::pause) || Joyz::isHeld(KeyConfig::joyPause);
+  if (!down) {
+    pausedPressed = false;
+  } else if (!pausedPressed) {
+    pausedPressed = true;
+    onPause();
+  }
+}
+
+void GameScene::logicTick() {
+  if (field.paused) {
+    showCursor(true);
+    return;
+  }
+  if (editor) {
+    if (Keyz::isHeld(KEY_RELOAD)) {
+      if (!editorHeld) {
+        editor->loadData();
+        initLevel(GameDataMeister::level, field.player->char_);
+        editorHeld = true;
+      }
+    } else {
+      editorHeld = false;
+    }
+  }
+  field.step();
+
+  auto& g = gameArea->graphics;
+  g.clear();
+  g.beginFill(0x222222);
+  g.drawRect(0, 0, original_width, original_height);
+  g.endFill();
+  if (TilesheetMeister::particleSheet)
+    g.drawTiles(TilesheetMeister::particleSheet, field.tileData, Settings::bitmapSmoothing,
+                kit::Graphics::TILE_SCALE | kit::Graphics::TILE_ROTATION |
+                    kit::Graphics::TILE_ALPHA);
+  showCursor(false);
+}
+
+void GameScene::initLevel(const std::shared_ptr<Level>& level, int character) {
+  if (!level) {
+    OakLog::log("No stage to start", 300, "", nullptr, true);
+    return;
+  }
+  pausable = true;
+  field.paused = false;
+  stageEnded_ = false;
+  field.initLevel(level, character);
+  ui.hud->showTitle(level->name, level->subname);
+  ui.hud->setHighScore(Score::getScore(GameDataMeister::getCurrentDifficulty(), character));
+}
+
+void GameScene::playReplay(const std::shared_ptr<Replay>& replay) { field.playReplay(replay); }
+
+void GameScene::setEditor(bool on) {
+  if (!on || editor) return;
+  editor = std::make_unique<Editor>();
+  editor->loadData();
+  initLevel(GameDataMeister::level, field.player->char_);
+}
+
+void GameScene::windowDeactivate() {
+  // Losing the focus only ever pauses; it never resumes a paused game.
+  if (pausable && !field.paused) onPause();
+}
+
+void GameScene::onPause() { ui.pauseUI->onPause(field.paused); }
+
+void GameScene::endLevel() {
+  if (returnToMenuOnFinish) {
+    backToMenu();
+    return;
+  }
+  pausable = false;
+  field.paused = true;
+  stageEnded_ = true;
+  ui.completeUI->complete();
+}
+
+void GameScene::doDeath() {
+  // A death in the tick the script ended comes after the tally: one overlay only.
+  if (stageEnded_) return;
+  ui.deathUI->dead();
+}
+
+void GameScene::backToMenu() {
+  std::weak_ptr<Scene> weak = weak_from_this();
+  TransitionMeister::startTransition([weak] {
+    auto self = std::static_pointer_cast<GameScene>(weak.lock());
+    if (self && self->backToMenuHook) self->backToMenuHook();
+  });
+}
+
+void GameScene::showCursor(bool visible) { kit::Stage::get().window().showCursor(visible); }
