@@ -26,8 +26,13 @@ double seconds() {
   return duration<double>(steady_clock::now() - start).count();
 }
 
-std::string dateString() {
-  std::time_t t = static_cast<std::time_t>(epochSeconds());
+std::string dateString() { return dateStringAt(epochSeconds() * 1000); }
+
+std::string dateStringAt(int64_t epochMillis) {
+  // Floor division, so a time before 1970 still names its own second.
+  int64_t secs = epochMillis / 1000;
+  if (epochMillis % 1000 < 0) --secs;
+  std::time_t t = static_cast<std::time_t>(secs);
   std::tm tm{};
   localtime_r(&t, &tm);
   char buf[32];

@@ -10,6 +10,9 @@ namespace kit::Clock {
 double seconds();
 // Local date and time as "YYYY-MM-DD HH:MM:SS".
 std::string dateString();
+// The same text for a time already read with epochMillis(), so a name and a label made from one
+// moment agree.
+std::string dateStringAt(int64_t epochMillis);
 // Milliseconds since the epoch, from a clock of whole seconds (so the value ends in 000).
 int64_t epochMillis();
 

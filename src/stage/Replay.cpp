@@ -1,6 +1,55 @@
 #include "stage/Replay.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/Dorodiruv.h"
+#include "engine/OakLog.h"
+#include "kit/Clock.h"
+#include "kit/Error.h"
+#include "kit/Files.h"
+#include "settings/Consts.h"
+#include "stage/GameDataMeister.h"
+#include "stage/Level.h"
+
+namespace {
+
+// The readers' number rule: leading spaces skipped, then decimal digits up to the first other
+// character; no digits give 0. Held to the int range so a damaged file cannot overflow it.
+int readNumber(const std::string& s) {
+  size_t p = 0;
+  while (p < s.size() && s[p] == ' ') ++p;
+  long long v = 0;
+  for (; p < s.size() && s[p] >= '0' && s[p] <= '9'; ++p) {
+    v = v * 10 + (s[p] - '0');
+    if (v > INT_MAX) v = INT_MAX;
+  }
+  return static_cast<int>(v);
+}
+
+// Split on "\n". A "\r" before a line feed is dropped, so a file that went through an editor
+// with Windows line ends reads the same.
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t nl = text.find('\n', start);
+    std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+bool isKnownStage(const std::string& prefix) {
+  const auto& known = GameDataMeister::knownPrefixes();
+  return prefix != "tutorial" && std::find(known.begin(), known.end(), prefix) != known.end();
+}
+
+}  // namespace
 
 void Replay::addTick(int tick) {
   if (tick < 100) data.push_back(' ');
@@ -23,4 +72,152 @@ Tick Replay::getTick(int i) const {
     ++p;
   }
   return Tick(any ? v : 0);
+}
+
+std::string Replay::fileText() const {
+  std::string out;
+  auto line = [&out](const std::string& s) {
+    out += s;
+    out += '\n';
+  };
+  line(label);
+  line(std::to_string(character));
+  line(difficulty.value_or(""));
+  line(stage.value_or(""));
+  line(std::to_string(lives));
+  line(std::to_string(power));
+  line(std::to_string(livesScore));
+  line(std::to_string(powerScore));
+  line(std::to_string(score));
+  out += data;
+  return out;
+}
+
+std::string Replay::save(const Level& level) {
+  // One reading of the clock gives both the label's date and the file name.
+  const int64_t millis = kit::Clock::epochMillis();
+  label = kit::Clock::dateStringAt(millis) + " - " + level.name + " - ";
+  stage = GameDataMeister::getCurrentLevelPrefix();
+  if (level.scene) character = level.scene->playerCharacter();
+  label += (character == 1 ? Dorodiruv::CHARACTER_ONE : Dorodiruv::CHARACTER_TWO) + " - ";
+  // No difficulty chosen plays the "normal" stage files (the prefix above), so it is Normal here
+  // too: the replay then plays back on the difficulty it was recorded on.
+  switch (GameDataMeister::getCurrentDifficulty().value_or(GameDifficulty::Normal)) {
+    case GameDifficulty::Easy:
+      difficulty = "1";
+      label += Dorodiruv::EASY;
+      break;
+    case GameDifficulty::Normal:
+      difficulty = "2";
+      label += Dorodiruv::NORMAL;
+      break;
+    case GameDifficulty::Hard:
+      difficulty = "3";
+      label += Dorodiruv::HARD;
+      break;
+  }
+  const std::string text = fileText();
+  OakLog::log("Saving: " + label + ", " + *stage);
+  try {
+    // A file named "replays" stays as it is: creating the folder then fails and says so.
+    if (!kit::Files::isDirectory(PATH)) kit::Files::createDirectory(PATH);
+    // Saves within the same second take the next free number, so none replaces another and the
+    // name order stays the order of saving.
+    int64_t n = millis;
+    std::string path;
+    for (;;) {
+      path = PATH + "/replay_" + std::to_string(n) + ".rep";
+      if (!kit::Files::exists(path)) break;
+      ++n;
+    }
+    kit::Files::writeText(path, text);
+    return path;
+  } catch (const kit::KitError& e) {
+    throw kit::FileError(std::string("Replay not saved: ") + e.what());
+  }
+}
+
+Replay Replay::fromFileText(const std::string& text) {
+  const auto lines = splitLines(text);
+  auto at = [&lines](size_t k) -> const std::string* {
+    return k < lines.size() ? &lines[k] : nullptr;
+  };
+  auto number = [&at](size_t k) { return at(k) ? readNumber(*at(k)) : 0; };
+  Replay r;
+  r.label = lines[0];
+  r.character = number(1);
+  if (at(2)) r.difficulty = *at(2);
+  if (at(3)) r.stage = *at(3);
+  r.lives = number(4);
+  r.power = number(5);
+  r.livesScore = number(6);
+  r.powerScore = number(7);
+  r.score = number(8);
+  if (at(9)) r.data = *at(9);
+  return r;
+}
+
+Replay Replay::fromTutorialText(const std::string& text) {
+  const auto lines = splitLines(text);
+  Replay r;
+  r.tutorial = true;
+  r.label = lines[0];
+  r.character = lines.size() > 1 ? readNumber(lines[1]) : 0;
+  if (lines.size() > 2) r.difficulty = lines[2];
+  if (lines.size() > 3) r.stage = lines[3];
+  if (lines.size() > 4) r.data = lines[4];
+  return r;
+}
+
+std::vector<Replay> Replay::readFolder(const std::string& folder) {
+  std::vector<Replay> out;
+  if (!kit::Files::isDirectory(folder)) return out;
+  std::vector<std::string> names;
+  try {
+    names = kit::Files::readDirectory(folder);
+  } catch (const kit::KitError& e) {
+    OakLog::log(std::string("Replays not listed: ") + e.what(), 300, "", nullptr, true);
+    return out;
+  }
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) {
+    // What an interrupted save left behind is not a replay.
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) continue;
+    try {
+      out.push_back(fromFileText(kit::Files::readText(folder + "/" + name)));
+    } catch (const kit::KitError& e) {
+      OakLog::log(std::string("Replay not listed: ") + e.what(), 300, "", nullptr, true);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Replay::playProblem() const {
+  if (data.empty()) return "no recorded input";
+  if (data.find_first_not_of(" 0123456789") != std::string::npos)
+    return "input holds characters other than digits and spaces";
+  if (character != 1 && character != 2)
+    return "unknown character " + std::to_string(character);
+  // The tutorial's own header lines choose nothing: it always starts from fixed values.
+  if (tutorial) return std::nullopt;
+  if (!stage || !isKnownStage(*stage)) return "unknown stage \"" + stage.value_or("") + "\"";
+  if (lives < 0 || lives > Consts::MAX_LIVES) return "health " + std::to_string(lives) + " out of range";
+  if (power < 0 || power > Consts::MAX_POWER) return "power " + std::to_string(power) + " out of range";
+  if (livesScore < 1 || powerScore < 1) return "score counters below 1";
+  if (score < 0) return "negative score";
+  return std::nullopt;
+}
+
+GameDifficulty Replay::playDifficulty() const {
+  if (difficulty == "2") return GameDifficulty::Normal;
+  if (difficulty == "3") return GameDifficulty::Hard;
+  return GameDifficulty::Easy;
+}
+
+int Replay::stageNumber() const {
+  if (!stage) return 0;
+  const size_t p = stage->find("stage");
+  if (p == std::string::npos) return 0;
+  size_t end = stage->find("stage", p + 5);
+  return readNumber(stage->substr(p + 5, end == std::string::npos ? std::string::npos : end - p - 5));
 }

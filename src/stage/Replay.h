@@ -4,7 +4,9 @@
 // such a file, or from the tutorial's five-line recording, for exact playback.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "stage/GameDifficulty.h"
 #include "stage/LevelHost.h"
 #include "stage/Tick.h"
 
@@ -24,12 +26,17 @@ class Replay : public LevelReplay {
   int livesScore = 0;
   int powerScore = 0;
   int score = 0;
+  // Read from the tutorial's recording: its header lines choose nothing (the tutorial always
+  // runs its own script on Normal from the HUD's start values).
+  bool tutorial = false;
 
   const std::string& getLabel() const { return label; }
   void addTick(int tick) override;
   Tick getTick(int i) const;
   // Completes the header from the level and the career and writes replays/replay_<ms>.rep through
-  // a temporary file. Returns the path written; throws kit::Error when the file cannot be written.
+  // a temporary file. Two saves within one clock second get consecutive numbers, so neither
+  // replaces the other. Returns the path written; throws kit::FileError when the folder or the
+  // file cannot be written (nothing already on disk is touched then).
   std::string save(const Level& level);
 
   // The ten-line file text of the current header and data.
@@ -38,7 +45,14 @@ class Replay : public LevelReplay {
   static Replay fromFileText(const std::string& text);
   // Reads the tutorial's five-line layout: label, character, difficulty, stage, data.
   static Replay fromTutorialText(const std::string& text);
-  // Why this replay cannot be played, or nothing when it can (character 1 or 2, a known stage
-  // prefix, run state within the game's limits, input of digits and spaces only).
+  // Every replay file in the folder, in name order (for saved files, the order of saving). An
+  // entry that cannot be read is left out with a line on the log.
+  static std::vector<Replay> readFolder(const std::string& folder = PATH);
+  // Why this replay cannot be played, or nothing when it can (recorded input of digits and
+  // spaces, character 1 or 2, a known stage prefix, run state within the game's limits).
   std::optional<std::string> playProblem() const;
+  // The difficulty playback runs on: Normal for "2", Hard for "3", Easy for anything else.
+  GameDifficulty playDifficulty() const;
+  // The stage number: the integer after the first "stage" of the stage line (0 when none).
+  int stageNumber() const;
 };
