@@ -241,13 +241,9 @@ void PlayField::enemyHit(Enemy& enemy, Particle& bullet) {
   const double pan = panOf(enemy.x);
   SoundMeister::playSound(SoundMeister::HIT, pan);
 
-  if (hud->bossShown() && enemy.type && enemy.health < enemy.type->health * 0.5) {
-    // Silent at half health, full at none; a kind without health plays it full.
-    const double half = enemy.type->health * 0.5;
-    double volume = half > 0 ? 1 - enemy.health / half : 1.0;
-    volume = std::clamp(volume, 0.0, 1.0);
-    SoundMeister::playSound(SoundMeister::BOSS_HIT, pan, volume);
-  }
+  if (hud->bossShown() && enemy.type && enemy.health < enemy.type->health * 0.5)
+    SoundMeister::playSound(SoundMeister::BOSS_HIT, pan,
+                            bossHitVolume(enemy.health, enemy.type->health));
 
   if (enemy.health > 0) return;
 
@@ -296,6 +292,13 @@ void PlayField::enemyHit(Enemy& enemy, Particle& bullet) {
     killed_.push_back(std::move(*it));
     enemies.erase(it);
   }
+}
+
+double PlayField::bossHitVolume(int health, int kindHealth) {
+  const double half = kindHealth * 0.5;
+  // A kind without health (a hand-made boss) plays it full rather than dividing by zero.
+  const double volume = half > 0 ? 1 - health / half : 1.0;
+  return std::clamp(volume, 0.0, 1.0);
 }
 
 void PlayField::collectibleHit(size_t index) {

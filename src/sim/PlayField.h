@@ -104,6 +104,10 @@ class PlayField : public LevelScene {
   void removeBulletsInCircle(double x, double y, double radius);
   void addParticle();
 
+  // The boss-hit sound's volume for a body at `health` of a kind with `kindHealth`: silent at
+  // half health, full at none, always within 0..1.
+  static double bossHitVolume(int health, int kindHealth);
+
   void doFireworks();
   void spawnFireworks();
   void spawnConfetti();

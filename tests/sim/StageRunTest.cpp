@@ -1,0 +1,94 @@
+// Stage 1 on Normal, run headless with scripted keys: enemies arrive, die and drop crystals, the
+// score grows, and the recorded input plays the same run back tick for tick.
+#include <set>
+
+#include "FieldFixture.h"
+#include "stage/GameDataMeister.h"
+#include "stage/Level.h"
+#include "stage/Replay.h"
+
+using field_test::FieldFixture;
+using field_test::holdKeys;
+
+namespace {
+
+constexpr int TICKS = 4000;
+
+// Shoots all the time while sweeping the lower field, pulls crystals in now and then and
+// launches each special once.
+int scriptedInput(int t) {
+  int bits = Tick::SHOOT;
+  switch ((t / 90) % 4) {
+    case 0: bits |= Tick::MOVE_LEFT; break;
+    case 1:
+    case 2: bits |= Tick::MOVE_RIGHT; break;
+    default: bits |= Tick::MOVE_LEFT; break;
+  }
+  if (t % 400 < 60) bits |= Tick::MOVE_UP;
+  if (t % 400 >= 200 && t % 400 < 260) bits |= Tick::MOVE_DOWN;
+  if ((t / 250) % 3 == 1) bits |= Tick::MAGNET;
+  if ((t / 250) % 3 == 2) bits |= Tick::FOCUS;
+  if (t == 1500) bits |= Tick::SPECIAL_ATTACK;
+  if (t == 2600) bits |= Tick::SPECIAL_DEFENSE;
+  return bits;
+}
+
+class StageRun : public FieldFixture {
+ protected:
+  std::shared_ptr<Level> loadStageOne() {
+    GameDataMeister::startNewCareer(GameDifficulty::Normal, 1);
+    return GameDataMeister::getNextLevel();
+  }
+};
+
+}  // namespace
+
+TEST_F(StageRun, StageOnePlaysAndPlaysBackExactly) {
+  auto level = loadStageOne();
+  ASSERT_TRUE(level);
+  field->initLevel(level, Player::CHAR_ONE);
+
+  std::set<const Enemy*> seen;
+  std::vector<std::shared_ptr<Enemy>> keep;  // so addresses stay unique
+  size_t mostCrystals = 0;
+  std::vector<uint64_t> hashes;
+  hashes.reserve(TICKS);
+  for (int t = 0; t < TICKS && !field->levelEnded; ++t) {
+    holdKeys(scriptedInput(t));
+    field->runFrame();
+    for (const auto& e : field->enemies)
+      if (seen.insert(e.get()).second) keep.push_back(e);
+    mostCrystals = std::max(mostCrystals, field->collectibles.size());
+    hashes.push_back(field->stateHash());
+  }
+  int killed = 0;
+  for (const auto& e : keep) killed += !e->isEmitter && e->health <= 0;
+
+  EXPECT_GT(seen.size(), 10u) << "waves spawned";
+  EXPECT_GT(killed, 5) << "enemies shot down";
+  EXPECT_GT(mostCrystals, 0u) << "kills drop crystals";
+  EXPECT_GT(collect->plays.size(), 0u) << "crystals picked up";
+  EXPECT_GT(run.score, 500);
+  EXPECT_GT(field->lastPassCount, 0);
+  EXPECT_EQ(level->replay->data.size(), 3 * hashes.size());
+
+  // Playback: a fresh field and run state from the replay header, the same stage anew.
+  const std::shared_ptr<Replay> recorded = level->replay;
+  field_test::RecordingRun run2;
+  run2.lives = recorded->lives;
+  run2.power = recorded->power;
+  run2.scoreUntilLife = recorded->livesScore;
+  run2.scoreUntilPower = recorded->powerScore;
+  run2.score = recorded->score;
+  PlayField replayField(&run2);
+  auto again = GameDataMeister::getCurrentLevel();
+  ASSERT_TRUE(again);
+  replayField.initLevel(again, recorded->character);
+  replayField.playReplay(recorded);
+  Keyz::reset();
+  for (size_t t = 0; t < hashes.size(); ++t) {
+    replayField.runFrame();
+    ASSERT_EQ(replayField.stateHash(), hashes[t]) << "playback parts at tick " << t;
+  }
+  EXPECT_EQ(run2.score, run.score);
+}
