@@ -1,0 +1,157 @@
+#include "frontend/CompleteUI.h"
+
+#include "engine/Dorodiruv.h"
+#include "engine/OakLog.h"
+#include "engine/SoundMeister.h"
+#include "frontend/TextMenu.h"
+#include "game/GameScene.h"
+#include "kit/Tween.h"
+#include "sim/Player.h"
+#include "stage/GameDataMeister.h"
+#include "stage/Level.h"
+#include "ui/ZovadaFonts.h"
+#include "ui/ZovadaTextField.h"
+
+void CompleteUI::added() {
+  if (!game || !game->screen2D) return;
+  completeBg = overlay::makeBackdrop();
+  menu = std::make_shared<TextMenu>();
+  score = std::make_shared<kit::Sprite>();
+  score->visible = false;
+  for (const auto& o : {std::static_pointer_cast<kit::DisplayObject>(completeBg),
+                        std::static_pointer_cast<kit::DisplayObject>(menu),
+                        std::static_pointer_cast<kit::DisplayObject>(score)}) {
+    o->mouseEnabled = false;
+    game->screen2D->addChild(o);
+  }
+  resized();
+}
+
+void CompleteUI::removed() {
+  if (!game || !game->screen2D) return;
+  for (const auto& o : {std::static_pointer_cast<kit::DisplayObject>(completeBg),
+                        std::static_pointer_cast<kit::DisplayObject>(menu),
+                        std::static_pointer_cast<kit::DisplayObject>(score)})
+    if (o) game->screen2D->removeChild(o.get());
+}
+
+void CompleteUI::resized() {
+  if (!completeBg) return;
+  overlay::placeBackdrop(*completeBg);
+  menu->x = score->x = overlay::menuX(*completeBg);
+  menu->y = 480;
+  score->y = 70;
+}
+
+void CompleteUI::update() {
+  if (menu && menu->visible) menu->work();
+}
+
+void CompleteUI::complete() {
+  if (!game || !completeBg) return;
+  initMenu();
+  SoundMeister::playBGM("stats", false);
+  std::weak_ptr<char> alive = alive_;
+  kit::Tweens::timer(MENU_TIME).onComplete([this, alive] {
+    if (alive.expired()) return;
+    menu->open();
+    completeBg->mouseEnabled = score->mouseEnabled = true;
+  });
+  kit::Tweens::tween(completeBg, 1.0, {{"alpha", 1}});
+  initScore();
+  score->visible = true;
+}
+
+void CompleteUI::initMenu() {
+  menu->clearRows();
+  if (!game->playingReplay()) {
+    menu->addRow(Dorodiruv::CONTINUE, [this] { continueCareer(); });
+    menu->addRow(Dorodiruv::SAVE_REPLAY, [this] {
+      // Once saved the row goes and Quit keeps its place; a failed save leaves it to try again.
+      if (overlay::saveReplay(*game) && menu->rowCount() > 1 &&
+          menu->rows()[1].text == Dorodiruv::SAVE_REPLAY)
+        menu->removeRow(1);
+    });
+  }
+  menu->addRow(Dorodiruv::QUIT, [this] {
+    menu->close();
+    game->backToMenu();
+  });
+}
+
+void CompleteUI::initScore() {
+  score->removeChildren();
+  offsetY_ = 0;
+  scoreRowCount_ = 0;
+  // Negative health counts as 0 and the penalty is cut to what it could take; the final score
+  // carries into the next stage.
+  lastTally = tallyStage(*game->ui.hud);
+  const auto& level = game->currentLevel();
+  addTitleRow((level ? level->name : std::string()) + " - " +
+                  GameDataMeister::getCurrentDifficultyString(),
+              ZovadaFonts::quicksand_book);
+  offsetY_ += 30;
+  addScoreRow("Score", lastTally.score, ZovadaFonts::white_numbers);
+  addScoreRow("Life bonus", lastTally.life, ZovadaFonts::white_numbers);
+  addScoreRow("Power bonus", lastTally.power, ZovadaFonts::white_numbers);
+  addScoreRow("Boss time penalty", lastTally.penalty, ZovadaFonts::white_numbers);
+  offsetY_ += 30;
+  addScoreRow("Final score", lastTally.final, ZovadaFonts::gold_numbers);
+  // High score and unlock, never from a replay.
+  storeStageResult(*game, lastTally.final);
+}
+
+void CompleteUI::addTitleRow(const std::string& text, ZovadaFont* font) {
+  auto field = std::make_shared<ZovadaTextField>(300, 30, font, -1, 30, ZovadaTextField::ALIGN_CENTER);
+  field->setText(text);
+  field->x = 30;
+  field->y = offsetY_ - 30;
+  field->alpha = 0;
+  score->addChild(field);
+  kit::Tweens::tween(field, labelDelay, {{"alpha", 1}, {"y", static_cast<double>(offsetY_)}})
+      .delay(scoreRowCount_ * labelDelay);
+  offsetY_ += 50;
+  ++scoreRowCount_;
+}
+
+void CompleteUI::addScoreRow(const std::string& label, int value, ZovadaFont* font) {
+  auto name = std::make_shared<ZovadaTextField>(300, 30, ZovadaFonts::quicksand_book, -1, 30,
+                                                ZovadaTextField::ALIGN_LEFT);
+  name->setText(label);
+  name->x = 30;
+  auto number = std::make_shared<ZovadaTextField>(300, 30, font, -1, 30, ZovadaTextField::ALIGN_RIGHT);
+  number->setText(std::to_string(value));
+  number->x = 60;
+  for (const auto& f : {name, number}) {
+    f->y = offsetY_;
+    f->alpha = 0;
+    score->addChild(f);
+  }
+  const double delay = scoreRowCount_ * labelDelay;
+  kit::Tweens::tween(name, labelDelay, {{"alpha", 1}, {"x", 0}}).delay(delay);
+  kit::Tweens::tween(number, labelDelay, {{"alpha", 1}, {"x", 90}}).delay(delay);
+  offsetY_ += 50;
+  ++scoreRowCount_;
+}
+
+void CompleteUI::continueCareer() {
+  std::shared_ptr<Level> level;
+  const bool last = GameDataMeister::isCareerDone();
+  level = last ? GameDataMeister::getCongratsLevel() : GameDataMeister::getNextLevel();
+  if (!level) {
+    OakLog::log("The next stage could not be loaded", 300, "", ZovadaFonts::debug_red, true);
+    menu->close();
+    game->backToMenu();
+    return;
+  }
+  game->initLevel(level, game->field.player->char_);
+  // The end of the victory script goes straight back to the menu.
+  if (last) game->returnToMenuOnFinish = true;
+  score->removeChildren();
+  score->visible = false;
+  menu->close();
+  kit::Tweens::tween(completeBg, 1.0, {{"alpha", 0}});
+  game->doUnpause();
+  game->pausable = true;
+  completeBg->mouseEnabled = score->mouseEnabled = menu->mouseEnabled = false;
+}

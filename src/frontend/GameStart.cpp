@@ -1,0 +1,126 @@
+#include "frontend/GameStart.h"
+
+#include "engine/Main.h"
+#include "engine/OakLog.h"
+#include "engine/TransitionMeister.h"
+#include "frontend/CompleteUI.h"
+#include "frontend/DeathUI.h"
+#include "frontend/HUD.h"
+#include "frontend/MenuScene.h"
+#include "frontend/PauseUI.h"
+#include "game/GameScene.h"
+#include "kit/Assets.h"
+#include "stage/GameDataMeister.h"
+#include "stage/Level.h"
+#include "stage/Replay.h"
+#include "ui/ZovadaFonts.h"
+
+namespace GameStart {
+
+namespace {
+
+void logProblem(const std::string& text) {
+  OakLog::log(text, 300, "", ZovadaFonts::debug_red, true);
+}
+
+// Makes the scene current; the caller then starts its level.
+std::shared_ptr<GameScene> enter() {
+  auto scene = newGameScene();
+  if (Main::i) Main::i->setScene(scene);
+  return scene;
+}
+
+}  // namespace
+
+GameUi makeUi() {
+  GameUi ui;
+  ui.hud = std::make_shared<HUD>();
+  ui.pauseUI = std::make_shared<PauseUI>();
+  ui.completeUI = std::make_shared<CompleteUI>();
+  ui.deathUI = std::make_shared<DeathUI>();
+  return ui;
+}
+
+std::shared_ptr<GameScene> newGameScene() {
+  auto scene = std::make_shared<GameScene>();
+  scene->setUi(makeUi());
+  scene->backToMenuHook = [] {
+    if (Main::i) Main::i->setScene(std::make_shared<MenuScene>());
+  };
+  return scene;
+}
+
+void startStage(int character, GameDifficulty difficulty, int stage) {
+  TransitionMeister::startTransition([=] { runStage(character, difficulty, stage); });
+}
+
+void startTutorial() {
+  TransitionMeister::startTransition([] { runTutorial(); });
+}
+
+void startReplay(const std::shared_ptr<Replay>& replay) {
+  if (!replay || replay->data.empty()) return;
+  TransitionMeister::startTransition([replay] { runReplay(replay); });
+}
+
+std::shared_ptr<GameScene> runStage(int character, GameDifficulty difficulty, int stage) {
+  GameDataMeister::character = character;
+  GameDataMeister::startNewCareer(difficulty, stage);
+  auto level = GameDataMeister::getNextLevel();
+  if (!level) {
+    logProblem("Stage " + std::to_string(stage) + " could not be loaded");
+    return nullptr;
+  }
+  auto scene = enter();
+  scene->initLevel(level, character);
+  return scene;
+}
+
+std::shared_ptr<GameScene> runTutorial() {
+  static const char* const FILE = "tutorial/replay.rep";
+  if (!kit::Assets::exists(FILE)) {
+    logProblem("The tutorial's recorded run is missing");
+    return nullptr;
+  }
+  auto replay = std::make_shared<Replay>(Replay::fromTutorialText(kit::Assets::getText(FILE)));
+  GameDataMeister::difficulty = GameDifficulty::Normal;
+  GameDataMeister::currentLevelIndex = 0;
+  auto level = GameDataMeister::getLevelByPrefix("tutorial");
+  if (!level) {
+    logProblem("The tutorial could not be loaded");
+    return nullptr;
+  }
+  auto scene = enter();
+  scene->initLevel(level, replay->character);
+  scene->playReplay(replay);
+  scene->returnToMenuOnFinish = true;
+  return scene;
+}
+
+std::shared_ptr<GameScene> runReplay(const std::shared_ptr<Replay>& replay) {
+  if (!replay) return nullptr;
+  if (auto problem = replay->playProblem()) {
+    logProblem("Replay not played: " + *problem);
+    return nullptr;
+  }
+  GameDataMeister::difficulty = replay->playDifficulty();
+  GameDataMeister::currentLevelIndex = replay->stageNumber();
+  auto level = GameDataMeister::getLevelByPrefix(replay->stage.value_or(""));
+  if (!level) {
+    logProblem("The replay's stage could not be loaded");
+    return nullptr;
+  }
+  auto scene = enter();
+  scene->initLevel(level, replay->character);
+  auto& hud = *scene->ui.hud;
+  hud.score = replay->score;
+  hud.lives = replay->lives;
+  hud.power = replay->power;
+  hud.scoreUntilLife = replay->livesScore;
+  hud.scoreUntilPower = replay->powerScore;
+  hud.refresh();
+  scene->playReplay(replay);
+  return scene;
+}
+
+}  // namespace GameStart
