@@ -178,7 +178,6 @@ void GameScene::initLevel(const std::shared_ptr<Level>& level, int character) {
   }
   pausable = true;
   field.paused = false;
-  stageEnded_ = false;
   field.initLevel(level, character);
   ui.hud->showTitle(level->name, level->subname);
   ui.hud->setHighScore(Score::getScore(GameDataMeister::getCurrentDifficulty(), character));
@@ -207,13 +206,12 @@ void GameScene::endLevel() {
   }
   pausable = false;
   field.paused = true;
-  stageEnded_ = true;
   ui.completeUI->complete();
 }
 
 void GameScene::doDeath() {
-  // A death in the tick the script ended comes after the tally: one overlay only.
-  if (stageEnded_) return;
+  // Once the stage is over the tally has its overlay: never a second one on top.
+  if (field.levelEnded) return;
   ui.deathUI->dead();
 }
 

@@ -101,7 +101,5 @@ class GameScene : public Scene {
 
  private:
   int focusListener_ = 0;
-  // The stage has ended and its tally began; a death in the same tick opens no second overlay.
-  bool stageEnded_ = false;
   void showCursor(bool visible);
 };
