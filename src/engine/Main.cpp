@@ -11,7 +11,6 @@
 #include "engine/SoundMeister.h"
 #include "engine/TilesheetMeister.h"
 #include "engine/TransitionMeister.h"
-#include "frontend/IntroScene.h"
 #include "kit/MainThread.h"
 #include "kit/Stage.h"
 #include "kit/Tween.h"
@@ -22,6 +21,7 @@
 #include "ui/ZovadaFonts.h"
 
 Main* Main::i = nullptr;
+std::function<std::shared_ptr<Scene>()> Main::firstScene;
 
 namespace {
 std::shared_ptr<Main> g_main;
@@ -131,7 +131,9 @@ void Main::kUp(int code) { Keyz::set(code, false); }
 
 void Main::eFrame() { update(); }
 
-void Main::begin() { setScene(std::make_shared<IntroScene>()); }
+void Main::begin() {
+  if (firstScene) setScene(firstScene());
+}
 
 void Main::update() {
   Mouze::x = kit::Stage::get().mouseX;

@@ -1,6 +1,7 @@
 #pragma once
 // The application root: its three layers, the start-up sequence, the current scene and the
 // per-frame update.
+#include <functional>
 #include <memory>
 
 #include "kit/Display.h"
@@ -13,6 +14,9 @@ class FPS_Mem;
 class Main : public kit::Sprite {
  public:
   static Main* i;
+  // Makes the scene the program opens with. The program's entry point and the tests' start-up
+  // set it, so the root needs nothing from the front end above it. Left empty, no scene opens.
+  static std::function<std::shared_ptr<Scene>()> firstScene;
 
   bool inited = false;
   std::shared_ptr<Scene> currentScene;

@@ -22,4 +22,8 @@ class Scene : public std::enable_shared_from_this<Scene> {
   virtual void add(const std::shared_ptr<Entity>& entity);
   virtual void remove(const std::shared_ptr<Entity>& entity);
   virtual void resized();
+  // Start-up loads report to the scene that started them: one call as each starts, one as it
+  // completes or fails. The intro scene counts them for its progress bar.
+  virtual void incrementAssetsCount() {}
+  virtual void incrementProgress() {}
 };

@@ -5,11 +5,10 @@
 
 #include "engine/HelperElf.h"
 #include "engine/OakLog.h"
-#include "frontend/IntroScene.h"
+#include "engine/Scene.h"
 #include "kit/Error.h"
 #include "kit/Tween.h"
 #include "settings/Settings.h"
-#include "ui/ZovadaFonts.h"
 
 SoundMeister::SoundPtr SoundMeister::SHOOT;
 SoundMeister::SoundPtr SoundMeister::EXPLOSION_BASS;
@@ -50,20 +49,20 @@ bool silenceLogged = false;
 
 double percent(int v) { return std::clamp(v, 0, 100); }
 
-// The intro scene as the loads see it: when it is owned by a shared pointer, a scene that has
+// The loading scene as the loads see it: when it is owned by a shared pointer, a scene that has
 // gone away is no longer told about completions.
 struct SceneRef {
   std::weak_ptr<Scene> weak;
-  IntroScene* raw = nullptr;
+  Scene* raw = nullptr;
   bool shared = false;
-  explicit SceneRef(IntroScene& s) : weak(s.weak_from_this()), raw(&s), shared(!weak.expired()) {}
-  IntroScene* get() const { return shared && weak.expired() ? nullptr : raw; }
+  explicit SceneRef(Scene& s) : weak(s.weak_from_this()), raw(&s), shared(!weak.expired()) {}
+  Scene* get() const { return shared && weak.expired() ? nullptr : raw; }
 };
 
 // Runs one load: counted with the scene now, its completion handled on the main thread later.
 // A load that fails still counts as done, so the loading screen never waits for it.
 template <class OnLoaded>
-void startLoad(const std::string& path, kit::SoundKind kind, IntroScene& scene,
+void startLoad(const std::string& path, kit::SoundKind kind, Scene& scene,
                OnLoaded onLoaded) {
   scene.incrementAssetsCount();
   const int gen = generation;
@@ -76,11 +75,10 @@ void startLoad(const std::string& path, kit::SoundKind kind, IntroScene& scene,
                        onLoaded(std::move(sound));
                      } else {
                        SoundMeister::failedFiles.push_back(path);
-                       OakLog::log("Sound not loaded: " + path + " (" +
-                                       (error.empty() ? "unknown error" : error) + ")",
-                                   300, "", ZovadaFonts::debug_red, true);
+                       OakLog::error("Sound not loaded: " + path + " (" +
+                                     (error.empty() ? "unknown error" : error) + ")");
                      }
-                     if (IntroScene* s = ref.get()) s->incrementProgress();
+                     if (Scene* s = ref.get()) s->incrementProgress();
                    });
 }
 
@@ -146,11 +144,11 @@ SoundMeister::SoundPtr* SoundMeister::effectSlot(const std::string& name) {
   return it == slots.end() ? nullptr : it->second;
 }
 
-void SoundMeister::init(IntroScene& scene) {
+void SoundMeister::init(Scene& scene) {
   const std::string reason = kit::Audio::silentReason();
   if (!reason.empty() && !silenceLogged) {
     silenceLogged = true;
-    OakLog::log("No sound: " + reason, 300, "", ZovadaFonts::debug_red, true);
+    OakLog::error("No sound: " + reason);
   }
   for (auto& [slot, file] : effectFiles()) loadSound(slot, file, scene);
   SPLAT_SOUNDS.clear();
@@ -162,21 +160,21 @@ void SoundMeister::init(IntroScene& scene) {
 }
 
 void SoundMeister::loadSound(const std::string& name, const std::string& file,
-                             IntroScene& scene) {
+                             Scene& scene) {
   startLoad("sounds/" + file + ".ogg", kit::SoundKind::Effect, scene, [name](SoundPtr s) {
     if (SoundPtr* slot = effectSlot(name)) *slot = std::move(s);
   });
 }
 
 void SoundMeister::loadSoundToArray(const std::string& arrayName, const std::string& file,
-                                    IntroScene& scene) {
+                                    Scene& scene) {
   startLoad("sounds/" + file + ".ogg", kit::SoundKind::Effect, scene, [arrayName](SoundPtr s) {
     if (arrayName == "SPLAT_SOUNDS") SPLAT_SOUNDS.push_back(std::move(s));
     else if (arrayName == "SPLAT_SOUNDS_LOW") SPLAT_SOUNDS_LOW.push_back(std::move(s));
   });
 }
 
-void SoundMeister::loadBGM(const std::string& name, IntroScene& scene) {
+void SoundMeister::loadBGM(const std::string& name, Scene& scene) {
   startLoad("music/" + name + ".ogg", kit::SoundKind::Music, scene,
             [name](SoundPtr s) { BGM[name] = std::move(s); });
 }

@@ -11,7 +11,7 @@
 
 #include "kit/Audio.h"
 
-class IntroScene;
+class Scene;
 
 class SoundMeister {
  public:
@@ -60,11 +60,11 @@ class SoundMeister {
   static const std::vector<std::string>& splatFiles();
   static const std::vector<std::string>& musicTracks();
 
-  static void init(IntroScene& scene);
-  static void loadSound(const std::string& name, const std::string& file, IntroScene& scene);
+  static void init(Scene& scene);
+  static void loadSound(const std::string& name, const std::string& file, Scene& scene);
   static void loadSoundToArray(const std::string& arrayName, const std::string& file,
-                               IntroScene& scene);
-  static void loadBGM(const std::string& name, IntroScene& scene);
+                               Scene& scene);
+  static void loadBGM(const std::string& name, Scene& scene);
 
   static void playSound(const SoundPtr& sound, double pan, double volume = 1.0);
   static void playRandomSound(const std::vector<SoundPtr>& sounds, double pan,

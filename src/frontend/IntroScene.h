@@ -12,8 +12,8 @@ class IntroScene : public Scene {
   void removed() override;
   void update() override;
   void resized() override;
-  void incrementAssetsCount();
-  void incrementProgress();
+  void incrementAssetsCount() override;
+  void incrementProgress() override;
   void initProgress(int done, int total);
 
  private:

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Main.h"
+#include "frontend/IntroScene.h"
 #include "kit/Clock.h"
 #include "kit/Files.h"
 #include "kit/GameInput.h"
@@ -80,6 +81,7 @@ Result run(const Run& r) {
     std::string path = screenshotDir() + "/" + r.name + "_" + std::to_string(f) + ".png";
     if (kit::writePng(path, w, h, out.lastPixels)) out.screenshots.push_back(path);
   };
+  Main::firstScene = [] { return std::make_shared<IntroScene>(); };  // as the program does
   out.exitCode = kit::runApplication(config, [] { Main::main(); });
   kit::Clock::setSecondsSource(nullptr);
   Main::resetAll();

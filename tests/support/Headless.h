@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/Main.h"
+#include "frontend/IntroScene.h"
 #include "kit/Clock.h"
 #include "kit/Error.h"
 #include "kit/Stage.h"
@@ -33,6 +34,8 @@ class HeadlessTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     Main::resetAll();
+    // The program opens on the intro scene; a test may set another first scene before startApp.
+    Main::firstScene = [] { return std::make_shared<IntroScene>(); };
     clock.install();
     kit::setFatalHandler([this](const std::string& m) { fatalMessages.push_back(m); });
   }
