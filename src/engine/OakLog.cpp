@@ -1,6 +1,7 @@
 #include "engine/OakLog.h"
 
 #include "kit/Stage.h"
+#include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
 
 OakLog* OakLog::instance = nullptr;
@@ -41,6 +42,10 @@ void OakLog::log(const std::string& text, int delay, const std::string& id, Zova
   self.addChild(line.field);
   self.logs.push_back(std::move(line));
   self.place();
+}
+
+void OakLog::error(const std::string& text, int delay, const std::string& id) {
+  log(text, delay, id, ZovadaFonts::debug_red, true);
 }
 
 void OakLog::onEnter() {

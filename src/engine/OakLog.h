@@ -27,6 +27,9 @@ class OakLog : public kit::Sprite {
   // that id in place. With no overlay yet the line is dropped.
   static void log(const std::string& text, int delay = 300, const std::string& id = "",
                   ZovadaFont* font = nullptr, bool show = false);
+  // A shown line in the red debug font, for errors. Lower layers report through it without
+  // reaching up to the fonts themselves.
+  static void error(const std::string& text, int delay = 300, const std::string& id = "");
   // One frame: counts the lines down, drops the expired ones and restacks the rest.
   void onEnter();
   // Texts of the live lines, oldest first.

@@ -7,7 +7,6 @@
 #include "engine/OakLog.h"
 #include "kit/Error.h"
 #include "kit/Files.h"
-#include "ui/ZovadaFonts.h"
 
 namespace SaveFile {
 namespace {
@@ -69,7 +68,7 @@ bool readFlag(const json& object, const char* key) {
 }
 
 void logError(const std::string& text) {
-  OakLog::log(text, ERROR_FRAMES, "", ZovadaFonts::debug_red, true);
+  OakLog::error(text, ERROR_FRAMES);
 }
 
 void logNotice(const std::string& text) { OakLog::log(text, NOTICE_FRAMES, "", nullptr, false); }

@@ -14,7 +14,6 @@
 #include "stage/Boss.h"
 #include "kit/Assets.h"
 #include "stage/StageReading.h"
-#include "ui/ZovadaFonts.h"
 #include "engine/Dorodiruv.h"
 
 using namespace stageread;
@@ -32,7 +31,7 @@ struct StageDataError : std::runtime_error {
 
 void report(const std::string& line, bool show) {
   if (GameDataMeister::reports.size() < MAX_REPORTS) GameDataMeister::reports.push_back(line);
-  OakLog::log(line, 600, "", ZovadaFonts::debug_red, show);
+  if (show) OakLog::error(line, 600);
 }
 
 // A text error that stopped a whole file. Not shown on screen, like every loader line of the game.
