@@ -2,7 +2,7 @@
 # Installs the Debian packages Lumavex builds against, only those that are missing.
 set -euo pipefail
 PKGS=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libvorbis-dev
   nlohmann-json3-dev libpugixml-dev libstb-dev
