@@ -118,23 +118,20 @@ std::string Replay::save(const Level& level) {
   }
   const std::string text = fileText();
   OakLog::log("Saving: " + label + ", " + *stage);
-  try {
-    // A file named "replays" stays as it is: creating the folder then fails and says so.
-    if (!kit::Files::isDirectory(PATH)) kit::Files::createDirectory(PATH);
-    // Saves within the same second take the next free number, so none replaces another and the
-    // name order stays the order of saving.
-    int64_t n = millis;
-    std::string path;
-    for (;;) {
-      path = PATH + "/replay_" + std::to_string(n) + ".rep";
-      if (!kit::Files::exists(path)) break;
-      ++n;
-    }
-    kit::Files::writeText(path, text);
-    return path;
-  } catch (const kit::KitError& e) {
-    throw kit::FileError(std::string("Replay not saved: ") + e.what());
+  // Failures of the file layer travel on as they are, for the overlay to log ("cannot create
+  // directory replays: File exists" when a file has that name: it is left as it is).
+  if (!kit::Files::isDirectory(PATH)) kit::Files::createDirectory(PATH);
+  // Saves within the same second take the next free number, so none replaces another and the
+  // name order stays the order of saving.
+  int64_t n = millis;
+  std::string path;
+  for (;;) {
+    path = PATH + "/replay_" + std::to_string(n) + ".rep";
+    if (!kit::Files::exists(path)) break;
+    ++n;
   }
+  kit::Files::writeText(path, text);
+  return path;
 }
 
 Replay Replay::fromFileText(const std::string& text) {

@@ -329,7 +329,8 @@ TEST_F(ReplaySave, FailedSaveThrowsAndLosesNothing) {
     level.replay->save(level);
     FAIL() << "saving into a file named replays must fail";
   } catch (const kit::FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("Replay not saved"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("cannot create directory replays"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(slurp(Replay::PATH), "my notes");
   EXPECT_TRUE(Replay::readFolder().empty());
