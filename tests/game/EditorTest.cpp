@@ -108,8 +108,7 @@ TEST_F(EditorTest, ReloadsTheStageFromItsFolderOncePerPress) {
 TEST_F(EditorTest, AMissingFileKeepsTheLevelLoadedBefore) {
   scene->setEditor(true);
   auto edited = scene->currentLevel();
-  // The first file read is fine; the second is gone: nothing may be parsed.
-  std::filesystem::remove("data/bullets.json");
+  // New data on disk, but the second file read is gone: nothing may be parsed.
   writeStage("Never Loaded");
   std::filesystem::remove("data/bullets.json");
   const auto sequenceBefore = GameDataMeister::sequence;
