@@ -23,6 +23,7 @@
 #include "frontend/PauseUI.h"
 #include "frontend/TextMenu.h"
 #include "game/GameScene.h"
+#include "kit/Assets.h"
 #include "kit/Audio.h"
 #include "kit/Files.h"
 #include "settings/Consts.h"
@@ -424,4 +425,37 @@ TEST_F(OverlayTest, AStartWhoseStageCannotLoadStaysInTheMenu) {
   EXPECT_FALSE(GameStart::runReplay(bad));
   EXPECT_TRUE(logShows("Replay not played"));
   EXPECT_EQ(Main::i->currentScene, menuScene);
+}
+
+TEST_F(OverlayTest, GameOverDuringPlaybackOffersOnlyQuit) {
+  startStage();
+  scene->playReplay(std::make_shared<Replay>());
+  hud->lives = 1;
+  hud->minusLife();
+  runFor(5.1);
+  ASSERT_TRUE(death->menu->visible);
+  EXPECT_EQ(rowTexts(*death->menu), (std::vector<std::string>{"Quit"}));
+}
+
+TEST_F(OverlayTest, TutorialPlaysItsRecordingOnNormalAndReturnsToTheMenuAtTheEnd) {
+  Main::i->setScene(std::make_shared<MenuScene>());
+  auto menuScene = Main::i->currentScene;
+  GameDataMeister::difficulty = GameDifficulty::Hard;
+  auto game = GameStart::runTutorial();
+  if (!kit::Assets::exists("tutorial/replay.rep")) {
+    // Without its recording the tutorial cannot run: a line says so and the menu stays.
+    EXPECT_FALSE(game);
+    EXPECT_TRUE(logShows("The tutorial's recorded run is missing"));
+    EXPECT_EQ(Main::i->currentScene, menuScene);
+    return;
+  }
+  ASSERT_TRUE(game);
+  EXPECT_EQ(Main::i->currentScene, game);
+  EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Normal);
+  EXPECT_EQ(GameDataMeister::currentLevelIndex, 0);
+  EXPECT_TRUE(game->playingReplay());
+  EXPECT_TRUE(game->returnToMenuOnFinish);
+  game->endLevel();
+  runFor(0.6);
+  EXPECT_TRUE(std::dynamic_pointer_cast<MenuScene>(Main::i->currentScene));
 }
