@@ -512,9 +512,14 @@ TEST_F(FieldFixture, FireworkSparksCarryTheirTrail) {
 
 TEST_F(FieldFixture, FireworksRunFromTheStepOnceActivated) {
   field->initLevel(shortLevel(1000), 1);
+  HelperElf::setRandomSource(fixedSource);
+  fixedRandom = 0.5;
   field->activateFireworks();
   field->step();
-  EXPECT_GT(countTile(field->effects_background, TileIndices::DUST_CLOUD), 0u);
+  size_t sparks = 0;
+  for (const auto& p : field->effects_background.items)
+    sparks += p.emitter.kind == EmitterKind::Fireworks;
+  EXPECT_GT(sparks, 0u);
   field->initLevel(shortLevel(1000), 1);
   EXPECT_FALSE(field->fireworksActivated);
 }

@@ -14,20 +14,21 @@ namespace {
 
 constexpr int TICKS = 4000;
 
-// Shoots all the time while sweeping the lower field, pulls crystals in now and then and
-// launches each special once.
-int scriptedInput(int t) {
+// Shoots all the time, lines up under the lowest enemy, pulls crystals in with the magnet when
+// there are any, focuses now and then and launches each special once. The keys depend on the
+// field, as a player's would; the replay records what was held.
+int scriptedInput(int t, const PlayField& field) {
   int bits = Tick::SHOOT;
-  switch ((t / 90) % 4) {
-    case 0: bits |= Tick::MOVE_LEFT; break;
-    case 1:
-    case 2: bits |= Tick::MOVE_RIGHT; break;
-    default: bits |= Tick::MOVE_LEFT; break;
-  }
-  if (t % 400 < 60) bits |= Tick::MOVE_UP;
-  if (t % 400 >= 200 && t % 400 < 260) bits |= Tick::MOVE_DOWN;
-  if ((t / 250) % 3 == 1) bits |= Tick::MAGNET;
-  if ((t / 250) % 3 == 2) bits |= Tick::FOCUS;
+  const Enemy* target = nullptr;
+  for (const auto& e : field.enemies)
+    if (!e->isEmitter && e->y > 0 && (!target || e->y > target->y)) target = e.get();
+  const double px = field.player->x;
+  if (target && target->x < px - 6) bits |= Tick::MOVE_LEFT;
+  if (target && target->x > px + 6) bits |= Tick::MOVE_RIGHT;
+  if (!field.collectibles.empty() && t % 200 < 100) bits |= Tick::MAGNET;
+  if (t % 500 >= 400) bits |= Tick::FOCUS;
+  if (t % 300 < 20) bits |= Tick::MOVE_UP;
+  if (t % 300 >= 150 && t % 300 < 170) bits |= Tick::MOVE_DOWN;
   if (t == 1500) bits |= Tick::SPECIAL_ATTACK;
   if (t == 2600) bits |= Tick::SPECIAL_DEFENSE;
   return bits;
@@ -54,7 +55,7 @@ TEST_F(StageRun, StageOnePlaysAndPlaysBackExactly) {
   std::vector<uint64_t> hashes;
   hashes.reserve(TICKS);
   for (int t = 0; t < TICKS && !field->levelEnded; ++t) {
-    holdKeys(scriptedInput(t));
+    holdKeys(scriptedInput(t, *field));
     field->runFrame();
     for (const auto& e : field->enemies)
       if (seen.insert(e.get()).second) keep.push_back(e);
@@ -65,10 +66,11 @@ TEST_F(StageRun, StageOnePlaysAndPlaysBackExactly) {
   for (const auto& e : keep) killed += !e->isEmitter && e->health <= 0;
 
   EXPECT_GT(seen.size(), 10u) << "waves spawned";
-  EXPECT_GT(killed, 5) << "enemies shot down";
+  EXPECT_GT(killed, 30) << "enemies shot down";
   EXPECT_GT(mostCrystals, 0u) << "kills drop crystals";
-  EXPECT_GT(collect->plays.size(), 0u) << "crystals picked up";
-  EXPECT_GT(run.score, 500);
+  EXPECT_GT(collect->plays.size(), 50u) << "crystals picked up";
+  EXPECT_GT(run.score, 3000);
+  EXPECT_LT(run.power, Consts::SPAWN_POWER) << "a special was launched";
   EXPECT_GT(field->lastPassCount, 0);
   EXPECT_EQ(level->replay->data.size(), 3 * hashes.size());
 
