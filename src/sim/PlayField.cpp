@@ -168,7 +168,8 @@ void PlayField::endLevel() {
 
 int PlayField::step() {
   if (fireworksActivated) doFireworks();
-  if (currentLevel) currentLevel->update();
+  // Held here: a stage end that starts the next stage at once must not free the running level.
+  if (const std::shared_ptr<Level> level = currentLevel) level->update();
   tileData.clear();
   int n = 0;
   n += Renderer::effects(tileData, background_tiles);

@@ -566,3 +566,20 @@ TEST_F(FieldFixture, StateHashFollowsWhatDecidesTheRun) {
   run.penalty += 1;
   EXPECT_NE(field->stateHash(), before);
 }
+
+TEST_F(FieldFixture, StageEndMayStartTheNextStageAtOnce) {
+  auto next = shortLevel(50);
+  field->onEndLevel = [&] { field->initLevel(next, 1); };
+  std::weak_ptr<Level> first;
+  {
+    auto level = shortLevel(1);
+    first = level;
+    field->initLevel(level, 1);
+  }
+  field->step();  // the first stage ends inside its own update
+  EXPECT_TRUE(first.expired());
+  EXPECT_EQ(field->currentLevel, next);
+  EXPECT_FALSE(field->levelEnded);
+  field->step();
+  EXPECT_EQ(next->totalTicks, 1);
+}
