@@ -47,7 +47,7 @@ void HUD::added() {
   {
     auto& g = tutorialBox->graphics;
     g.lineStyle(3, 0x3ff0ff, 1);
-    g.beginFill(0x0c0818, 0.85);
+    g.beginFill(0x0c0818, 0.7);
     g.drawRect(0, 0, GameScene::original_width, tutorialHeight);
     g.endFill();
   }
