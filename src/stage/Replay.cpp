@@ -173,7 +173,7 @@ std::vector<Replay> Replay::readFolder(const std::string& folder) {
   try {
     names = kit::Files::readDirectory(folder);
   } catch (const kit::KitError& e) {
-    OakLog::log(std::string("Replays not listed: ") + e.what(), 300, "", nullptr, true);
+    OakLog::error(std::string("Replays not listed: ") + e.what());
     return out;
   }
   std::sort(names.begin(), names.end());
@@ -183,7 +183,7 @@ std::vector<Replay> Replay::readFolder(const std::string& folder) {
     try {
       out.push_back(fromFileText(kit::Files::readText(folder + "/" + name)));
     } catch (const kit::KitError& e) {
-      OakLog::log(std::string("Replay not listed: ") + e.what(), 300, "", nullptr, true);
+      OakLog::error(std::string("Replay not listed: ") + e.what());
     }
   }
   return out;
