@@ -400,8 +400,8 @@ TEST_F(FieldFixture, NothingScoresOrHurtsAfterTheStageEnded) {
   field->endLevel();
   EXPECT_EQ(ended, 1) << "a second end does nothing";
 
-  Particle& b = addBullet(100, 100, false, 5, 3);
-  field->enemyHit(*e, b);
+  Particle shot = addBullet(100, 100, false, 5, 3);  // a copy: the next stage empties the list
+  field->enemyHit(*e, shot);
   field->collectibleHit(0);
   field->playerHit();
   EXPECT_EQ(run.score, 0);
@@ -411,7 +411,7 @@ TEST_F(FieldFixture, NothingScoresOrHurtsAfterTheStageEnded) {
   // The next stage scores again.
   field->initLevel(shortLevel(10), 1);
   e = addEnemy(100, 100, 10);
-  field->enemyHit(*e, b);
+  field->enemyHit(*e, shot);
   EXPECT_EQ(run.score, 3);
   field->endLevel();
   EXPECT_EQ(ended, 2);
