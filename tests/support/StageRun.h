@@ -1,0 +1,242 @@
+#pragma once
+// Running a real stage headless, for tests and benchmarks: load it by difficulty and number, fly
+// it with a scripted player ("autopilot") whose keys go through Keyz exactly as a player's would
+// (so the level records them), jump the script to its boss, and put a played-back run on the
+// replay's starting run state. Works on a bare PlayField or on a GameScene; needs no gtest.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Keyz.h"
+#include "engine/Main.h"
+#include "engine/TilesheetMeister.h"
+#include "game/GameScene.h"
+#include "settings/KeyConfig.h"
+#include "sim/PlayField.h"
+#include "sim/Player.h"
+#include "sim/RunState.h"
+#include "stage/GameDataMeister.h"
+#include "stage/GameDifficulty.h"
+#include "stage/Level.h"
+#include "stage/Replay.h"
+#include "stage/SequenceItem_AddBoss.h"
+#include "stage/Tick.h"
+
+namespace stage_run {
+
+// The real sprite ids (the passes look tiles up by them); call once per fresh process state.
+inline void initSheets() { TilesheetMeister::initParticles(); }
+
+// Stage `n` (1 to 5) of `d` as the start of a new career, or nothing when it cannot be loaded.
+inline std::shared_ptr<Level> loadStage(GameDifficulty d, int n) {
+  GameDataMeister::startNewCareer(d, n);
+  return GameDataMeister::getNextLevel();
+}
+
+// The level a replay names, chosen as the menu's replay start chooses it.
+inline std::shared_ptr<Level> loadReplayStage(const Replay& replay) {
+  GameDataMeister::difficulty = replay.playDifficulty();
+  GameDataMeister::currentLevelIndex = replay.stageNumber();
+  return GameDataMeister::getLevelByPrefix(replay.stage.value_or(""));
+}
+
+// The run state a replay starts from, as the menu's replay start sets it.
+inline void restoreRun(RunState& run, const Replay& replay) {
+  run.score = replay.score;
+  run.lives = replay.lives;
+  run.power = replay.power;
+  run.scoreUntilLife = replay.livesScore;
+  run.scoreUntilPower = replay.powerScore;
+}
+
+// Index of the script's first boss step, or -1.
+inline int bossStep(const Level& level) {
+  for (size_t i = 0; i < level.sequence.size(); ++i)
+    if (dynamic_cast<const SequenceItem_AddBoss*>(level.sequence[i].get()))
+      return static_cast<int>(i);
+  return -1;
+}
+
+// True while the script's boss has come on and is not beaten yet.
+inline bool bossFight(const Level& level) {
+  const int i = bossStep(level);
+  if (i < 0 || level.currentIndex != i) return false;
+  const auto& boss = static_cast<const SequenceItem_AddBoss&>(*level.sequence[static_cast<size_t>(i)]);
+  return !boss.firstRun && !boss.bossKilled;
+}
+
+// Moves the script on to its boss step, skipping the waves (and any music or district change
+// among them). Call after initLevel and before the first tick, the same way in the recorded and
+// in the played-back run. False when the stage has no boss.
+inline bool skipToBoss(Level& level) {
+  const int i = bossStep(level);
+  if (i < 0) return false;
+  level.currentIndex = i;
+  level.ticks = 0;
+  return true;
+}
+
+// A game scene with the plain HUD and overlays, made the current scene (the application must be
+// started: Main::main).
+inline std::shared_ptr<GameScene> makeScene() {
+  auto scene = std::make_shared<GameScene>();
+  Main::i->setScene(scene);
+  return scene;
+}
+
+// Starts playing `replay` back as the menu does: its stage and difficulty, its run state, no
+// recording. The level, or nothing when the replay's stage cannot be loaded.
+inline std::shared_ptr<Level> startPlayback(PlayField& field, const std::shared_ptr<Replay>& replay) {
+  auto level = loadReplayStage(*replay);
+  if (!level) return nullptr;
+  restoreRun(*field.hud, *replay);
+  field.initLevel(level, replay->character);
+  field.playReplay(replay);
+  return level;
+}
+inline std::shared_ptr<Level> startPlayback(GameScene& scene, const std::shared_ptr<Replay>& replay) {
+  auto level = loadReplayStage(*replay);
+  if (!level) return nullptr;
+  scene.initLevel(level, replay->character);
+  restoreRun(*scene.ui.hud, *replay);
+  scene.ui.hud->refresh();
+  scene.playReplay(replay);
+  return level;
+}
+
+// Holds exactly the keys bound to the bits of `bits`; every other key is up.
+inline void holdKeys(int bits) {
+  Keyz::reset();
+  const std::pair<int, int*> keys[] = {
+      {Tick::MOVE_UP, &KeyConfig::moveForward},  {Tick::MOVE_DOWN, &KeyConfig::moveBackward},
+      {Tick::MOVE_RIGHT, &KeyConfig::moveRight}, {Tick::MOVE_LEFT, &KeyConfig::moveLeft},
+      {Tick::FOCUS, &KeyConfig::focus},          {Tick::MAGNET, &KeyConfig::magnet},
+      {Tick::SHOOT, &KeyConfig::attack},         {Tick::SPECIAL_ATTACK, &KeyConfig::specialOffensive},
+      {Tick::SPECIAL_DEFENSE, &KeyConfig::specialDefensive},
+  };
+  for (auto [bit, code] : keys)
+    if (bits & bit) Keyz::set(*code, true);
+}
+
+// A scripted player: a pure function of the tick and the field. It always fires, lines up under
+// the nearest enemy, sidesteps the nearest enemy bullet, stays in the lower part of the field,
+// focuses in stretches, holds the magnet now and then while crystals are out, and presses each
+// special on the ticks listed (held for `specialHold` ticks).
+struct Autopilot {
+  std::vector<int> attackAt;
+  std::vector<int> defenseAt;
+  int specialHold = 3;
+  int focusEvery = 500, focusFor = 120;   // focus on ticks t % focusEvery >= focusEvery - focusFor
+  int magnetEvery = 240, magnetFor = 60;  // magnet on ticks t % magnetEvery < magnetFor
+  double dodgeRadius = 70;                // 0: never dodges
+  double topY = 420, bottomY = 650;       // the band the ship keeps to
+
+  int input(int t, const PlayField& field) const {
+    int bits = Tick::SHOOT;
+    const Player& p = *field.player;
+    const double px = p.x, py = p.y;
+
+    // The nearest enemy bullet ahead of or beside the ship.
+    const Particle* threat = nullptr;
+    double best = dodgeRadius * dodgeRadius;
+    for (const auto& b : field.particles.items) {
+      if (b.removed || !b.antiPlayer || b.y > py + 20) continue;
+      const double dx = b.x - px, dy = b.y - py;
+      const double d2 = dx * dx + dy * dy;
+      if (d2 < best) best = d2, threat = &b;
+    }
+    // The enemy nearest in x among those on the field.
+    const Enemy* target = nullptr;
+    for (const auto& e : field.enemies) {
+      if (e->isEmitter || e->y < 0 || e->y > py) continue;
+      if (!target || std::abs(e->x - px) < std::abs(target->x - px)) target = e.get();
+    }
+
+    if (threat) {
+      bits |= threat->x < px ? Tick::MOVE_RIGHT : Tick::MOVE_LEFT;
+      if (py < bottomY) bits |= Tick::MOVE_DOWN;
+    } else {
+      if (target && target->x < px - 6) bits |= Tick::MOVE_LEFT;
+      if (target && target->x > px + 6) bits |= Tick::MOVE_RIGHT;
+      if (py < topY) bits |= Tick::MOVE_DOWN;
+      if (py > bottomY) bits |= Tick::MOVE_UP;
+    }
+    if (focusEvery > 0 && t % focusEvery >= focusEvery - focusFor) bits |= Tick::FOCUS;
+    if (!threat && magnetEvery > 0 && t % magnetEvery < magnetFor && !field.collectibles.empty())
+      bits |= Tick::MAGNET;
+    for (int s : attackAt)
+      if (t >= s && t < s + specialHold) bits |= Tick::SPECIAL_ATTACK;
+    for (int s : defenseAt)
+      if (t >= s && t < s + specialHold) bits |= Tick::SPECIAL_DEFENSE;
+    return bits;
+  }
+
+  // Holds this tick's keys.
+  void hold(int t, const PlayField& field) const { holdKeys(input(t, field)); }
+};
+
+// The pieces of PlayField::stateHash by name, to say which one parted when two runs' hashes
+// differ: the first name whose value differs between the two lists.
+inline std::vector<std::pair<std::string, double>> stateFields(const PlayField& f) {
+  std::vector<std::pair<std::string, double>> v;
+  const Player& p = *f.player;
+  v.push_back({"player.x", p.x});
+  v.push_back({"player.y", p.y});
+  v.push_back({"player.death_tick", p.death_tick});
+  v.push_back({"player.isVulnerable", p.isVulnerable});
+  v.push_back({"player.specialCooldown", p.specialCooldown});
+  v.push_back({"score", f.hud->score});
+  v.push_back({"lives", f.hud->lives});
+  v.push_back({"power", f.hud->power});
+  v.push_back({"scoreUntilLife", f.hud->scoreUntilLife});
+  v.push_back({"scoreUntilPower", f.hud->scoreUntilPower});
+  v.push_back({"penalty", f.hud->penalty});
+  v.push_back({"enemies", static_cast<double>(f.enemies.size())});
+  for (size_t i = 0; i < f.enemies.size(); ++i) {
+    const Enemy& e = *f.enemies[i];
+    const std::string n = "enemy[" + std::to_string(i) + "].";
+    v.push_back({n + "x", e.x});
+    v.push_back({n + "y", e.y});
+    v.push_back({n + "health", e.health});
+  }
+  size_t i = 0;
+  for (const auto& b : f.particles.items) {
+    if (b.removed) continue;
+    const std::string n = "bullet[" + std::to_string(i++) + "].";
+    v.push_back({n + "x", b.x});
+    v.push_back({n + "y", b.y});
+  }
+  i = 0;
+  for (const auto& c : f.collectibles.items) {
+    if (c.removed) continue;
+    const std::string n = "crystal[" + std::to_string(i++) + "].";
+    v.push_back({n + "x", c.x});
+    v.push_back({n + "y", c.y});
+  }
+  return v;
+}
+
+// "name: a vs b" for the first piece that differs (bit for bit), or "" when all agree.
+inline std::string firstDifference(const std::vector<std::pair<std::string, double>>& a,
+                                   const std::vector<std::pair<std::string, double>>& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const bool same = a[i].first == b[i].first &&
+                      (a[i].second == b[i].second ||
+                       (std::isnan(a[i].second) && std::isnan(b[i].second)));
+    if (!same) {
+      char buf[128];
+      std::snprintf(buf, sizeof buf, ": %.17g vs %.17g", a[i].second, b[i].second);
+      return a[i].first + (a[i].first == b[i].first ? "" : " / " + b[i].first) + buf;
+    }
+  }
+  if (a.size() != b.size())
+    return "field count " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
+  return "";
+}
+
+}  // namespace stage_run
