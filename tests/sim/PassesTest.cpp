@@ -298,3 +298,20 @@ TEST_F(PassesTest, PlayerPartsAtTheShip) {
   EXPECT_TRUE(tiles.empty());
   player->graphics.clear();
 }
+
+TEST_F(PassesTest, BossBodyAuraFollowsTheBody) {
+  auto body = addEnemy(200, 300, {mv(MoveNode::LINEAR, 10, 100, 0)});
+  body->scale = 1.5;
+  body->emitter = std::make_shared<Emitter>(EmitterKind::Boss, &field->effects_background, 77);
+  auto point = addEnemy(100, 100, {});
+  point->isEmitter = true;
+  point->emitter = std::make_shared<Emitter>(EmitterKind::Boss, &field->effects_background, 78);
+  enemyPass();
+  // Emitted where the body was drawn, before its move; the firing point's emitter stands.
+  ASSERT_EQ(field->effects_background.size(), 1u);
+  EXPECT_EQ(field->effects_background[0].type, 77);
+  EXPECT_EQ(field->effects_background[0].x, 200);
+  EXPECT_EQ(field->effects_background[0].scale, 1.5);
+  EXPECT_EQ(body->emitter->ticks, body->emitter->maxTicks);
+  EXPECT_EQ(point->emitter->ticks, 0);
+}
