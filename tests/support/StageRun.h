@@ -134,6 +134,9 @@ struct Autopilot {
   int focusEvery = 500, focusFor = 120;   // focus on ticks t % focusEvery >= focusEvery - focusFor
   int magnetEvery = 240, magnetFor = 60;  // magnet on ticks t % magnetEvery < magnetFor
   double dodgeRadius = 70;                // 0: never dodges
+  // Reckless stretches (ticks t % recklessEvery < recklessFor): the ship flies into the nearest
+  // enemy bullet instead of away from it; that is where lives are lost.
+  int recklessEvery = 0, recklessFor = 0;
   double topY = 420, bottomY = 650;       // the band the ship keeps to
 
   int input(int t, const PlayField& field) const {
@@ -142,10 +145,14 @@ struct Autopilot {
     const double px = p.x, py = p.y;
 
     // The nearest enemy bullet ahead of or beside the ship.
+    const bool reckless = recklessEvery > 0 && t % recklessEvery < recklessFor;
+
+    // The nearest enemy bullet: ahead of or beside the ship and within reach to dodge it; anywhere
+    // to meet it when reckless.
     const Particle* threat = nullptr;
-    double best = dodgeRadius * dodgeRadius;
+    double best = reckless ? std::numeric_limits<double>::max() : dodgeRadius * dodgeRadius;
     for (const auto& b : field.particles.items) {
-      if (b.removed || !b.antiPlayer || b.y > py + 20) continue;
+      if (b.removed || !b.antiPlayer || (!reckless && b.y > py + 20)) continue;
       const double dx = b.x - px, dy = b.y - py;
       const double d2 = dx * dx + dy * dy;
       if (d2 < best) best = d2, threat = &b;
@@ -157,7 +164,12 @@ struct Autopilot {
       if (!target || std::abs(e->x - px) < std::abs(target->x - px)) target = e.get();
     }
 
-    if (threat) {
+    if (reckless) {
+      if (threat && threat->x < px - 4) bits |= Tick::MOVE_LEFT;
+      if (threat && threat->x > px + 4) bits |= Tick::MOVE_RIGHT;
+      if (threat && threat->y < py - 4) bits |= Tick::MOVE_UP;
+      if (threat && threat->y > py + 4) bits |= Tick::MOVE_DOWN;
+    } else if (threat) {
       bits |= threat->x < px ? Tick::MOVE_RIGHT : Tick::MOVE_LEFT;
       if (py < bottomY) bits |= Tick::MOVE_DOWN;
     } else {
@@ -167,7 +179,7 @@ struct Autopilot {
       if (py > bottomY) bits |= Tick::MOVE_UP;
     }
     if (focusEvery > 0 && t % focusEvery >= focusEvery - focusFor) bits |= Tick::FOCUS;
-    if (!threat && magnetEvery > 0 && t % magnetEvery < magnetFor && !field.collectibles.empty())
+    if (!reckless && !threat && magnetEvery > 0 && t % magnetEvery < magnetFor && !field.collectibles.empty())
       bits |= Tick::MAGNET;
     for (int s : attackAt)
       if (t >= s && t < s + specialHold) bits |= Tick::SPECIAL_ATTACK;
