@@ -73,6 +73,8 @@ TEST_F(StageRun, StageOnePlaysAndPlaysBackExactly) {
   EXPECT_LT(run.power, Consts::SPAWN_POWER) << "a special was launched";
   EXPECT_GT(field->lastPassCount, 0);
   EXPECT_EQ(level->replay->data.size(), 3 * hashes.size());
+  // For comparing builds: every compiler and optimisation level must end on the same state.
+  RecordProperty("finalHash", std::to_string(hashes.back()));
 
   // Playback: a fresh field and run state from the replay header, the same stage anew.
   const std::shared_ptr<Replay> recorded = level->replay;
