@@ -257,6 +257,21 @@ TEST_F(LoopbackTest, OversizedOrEndlessInputIsRefusedWithoutWaiting) {
 }
 
 TEST(AudioDevice, RunningOutOfMemoryInALoadFailsThatFileOnly) {
+  if (const char* file = std::getenv("LVX_OOM_FILE")) {
+    // The child: a fresh process with just enough address space left for the game to go on,
+    // not for a 60 MB file.
+    kit::MainThread::reset();
+    if (!kit::openLoopbackAudio(kRate)) ::_exit(2);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (24u << 20);
+    struct rlimit rl {limit, limit};
+    if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(3);
+    const Loaded r = load(file, kit::SoundKind::Music);
+    if (r.error != "out of memory") std::fprintf(stderr, "load gave: %s\n", r.error.c_str());
+    ::_exit(r.done && !r.sound && r.error == "out of memory" ? 0 : 1);
+  }
   const fs::path file =
       fs::temp_directory_path() / ("lvx_audio_oom_" + std::to_string(::getpid()) + ".ogg");
   {
@@ -267,18 +282,11 @@ TEST(AudioDevice, RunningOutOfMemoryInALoadFailsThatFileOnly) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The device (and its loader thread) is opened here, after the fork.
-    kit::MainThread::reset();
-    if (!kit::openLoopbackAudio(kRate)) ::_exit(2);
-    // Just enough address space left for the game to go on, not for a 60 MB file.
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
-                         (24u << 20);
-    struct rlimit rl {limit, limit};
-    ::setrlimit(RLIMIT_AS, &rl);
-    const Loaded r = load(file.string(), kit::SoundKind::Music);
-    ::_exit(r.done && !r.sound && r.error == "out of memory" ? 0 : 1);
+    ::setenv("LVX_OOM_FILE", file.c_str(), 1);
+    ::execl("/proc/self/exe", "test_audio",
+            "--gtest_filter=AudioDevice.RunningOutOfMemoryInALoadFailsThatFileOnly",
+            static_cast<char*>(nullptr));
+    ::_exit(4);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
