@@ -16,6 +16,12 @@ struct FileError : KitError {
   using KitError::KitError;
 };
 
+// A file larger than the reader's limit; nothing of it was read.
+struct FileTooLarge : FileError {
+  FileTooLarge(const std::string& what, unsigned long long bytes_) : FileError(what), bytes(bytes_) {}
+  unsigned long long bytes;
+};
+
 // What happens to an error that escapes everything. The real program shows a message box titled
 // "Error" and exits with -1; tests install their own handler.
 using FatalHandler = std::function<void(const std::string& message)>;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,7 +61,7 @@ std::vector<std::string> readDirectory(const std::string& path) {
   return out;
 }
 
-std::string readText(const std::string& path) {
+std::string readText(const std::string& path, size_t maxBytes) {
   // Non-blocking open: a named pipe at the path would otherwise wait for a writer for good. Only
   // regular files are read (a pipe or a device like /dev/zero may never end).
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -75,7 +77,15 @@ std::string readText(const std::string& path) {
     if (S_ISDIR(st.st_mode)) fail("cannot read", path, EISDIR);
     throw FileError("cannot read " + path + ": not a regular file");
   }
+  const auto size = static_cast<unsigned long long>(st.st_size);
+  if (size > maxBytes) {
+    ::close(fd);
+    throw FileTooLarge("cannot read " + path + ": file too large (" + std::to_string(size) +
+                           " bytes)",
+                       size);
+  }
   std::string out;
+  out.reserve(static_cast<size_t>(size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -87,18 +97,71 @@ std::string readText(const std::string& path) {
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    // The file grew while we read it: still never hold more than the limit.
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      throw FileTooLarge("cannot read " + path + ": file too large", out.size());
+    }
   }
   ::close(fd);
   return out;
 }
 
+namespace {
+std::string folderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// After a rename the folder entry must reach the disk too, or a power cut could lose both the
+// old and the new file. File systems that cannot sync a folder are left as they are.
+void syncFolder(const std::string& path) {
+  int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ::fsync(dfd);
+  ::close(dfd);
+}
+
+int openFresh(const std::string& tmp) {
+  return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Private temporaries made when the usual name is taken by something we may not remove (a
+// folder). Earlier ones were left by an interrupted save: they go before a new one is made.
+void removeStalePrivateTemporaries(const std::string& path) {
+  const std::string folder = folderOf(path);
+  const std::string base = path.substr(path.find_last_of('/') == std::string::npos
+                                           ? 0
+                                           : path.find_last_of('/') + 1) +
+                           ".tmp.";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == base.size() + 6 && name.compare(0, base.size(), base) == 0 &&
+        it->is_regular_file(ec) && !it->is_symlink(ec))
+      ::unlink(it->path().c_str());
+  }
+}
+}  // namespace
+
 void writeText(const std::string& path, const std::string& text) {
   if (isDirectory(path)) fail("cannot write", path, EISDIR);
-  const std::string tmp = path + ".tmp";
+  std::string tmp = path + ".tmp";
   // A stale temporary (or a link someone left there) is removed first, and the new one is made
   // fresh, never followed, so the write cannot land anywhere but beside the file.
   ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = openFresh(tmp);
+  if (fd < 0 && errno == EEXIST) {
+    // Something we cannot unlink (a folder) holds the usual name: write under a private one.
+    removeStalePrivateTemporaries(path);
+    std::string pattern = path + ".tmp.XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      ::fchmod(fd, 0644);
+      tmp = pattern;
+    }
+  }
   if (fd < 0) fail("cannot write", path, errno);
   try {
     writeAll(fd, text, path);
@@ -118,8 +181,19 @@ void writeText(const std::string& path, const std::string& text) {
     ::unlink(tmp.c_str());
     fail("cannot replace", path, e);
   }
+  syncFolder(path);
 }
 
 void copyFile(const std::string& from, const std::string& to) { writeText(to, readText(from)); }
+
+void rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    throw FileError("cannot rename " + from + " to " + to + ": " + std::strerror(errno));
+  syncFolder(to);
+}
+
+void removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail("cannot remove", path, errno);
+}
 
 }  // namespace kit::Files

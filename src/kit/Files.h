@@ -1,5 +1,7 @@
 #pragma once
 // File access by path relative to the working directory. Failures throw kit::FileError.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,19 @@ void createDirectory(const std::string& path);
 // Entry names (not paths) in the order the system lists them; "." and ".." left out.
 std::vector<std::string> readDirectory(const std::string& path);
 // The whole file as bytes. Throws FileError when it cannot be read (missing, a directory, a pipe
-// or device rather than a regular file, ...).
-std::string readText(const std::string& path);
-// Writes the whole text to a temporary file in the same folder, flushes it to disk and renames it
-// over path, so a crash or a full disk mid-write leaves the old file whole. Throws FileError.
+// or device rather than a regular file, ...), and FileTooLarge, before reading anything, when it
+// holds more than maxBytes.
+std::string readText(const std::string& path, size_t maxBytes = SIZE_MAX);
+// Writes the whole text to a temporary file in the same folder, flushes it to disk, renames it
+// over path and flushes the folder, so a crash, a power cut or a full disk mid-write leaves the
+// old file or the new one, never neither. Nothing lying at the usual temporary name can block a
+// save, and an interrupted save leaves at most one stale temporary file behind. Throws FileError.
 void writeText(const std::string& path, const std::string& text);
-// Copies a file byte for byte (used to keep a damaged file aside). Throws FileError.
+// Copies a file byte for byte. Throws FileError.
 void copyFile(const std::string& from, const std::string& to);
+// Renames from to to, replacing a file at to. Throws FileError.
+void rename(const std::string& from, const std::string& to);
+// Removes a file; nothing at the path is fine. Throws FileError on other failures.
+void removeFile(const std::string& path);
 
 }  // namespace kit::Files

@@ -6,9 +6,10 @@
 
 namespace kit {
 namespace {
+// Never destroyed: a GameInput that outlives the program's teardown must still find it.
 std::vector<GameInput*>& listeners() {
-  static std::vector<GameInput*> v;
-  return v;
+  static auto* v = new std::vector<GameInput*>;
+  return *v;
 }
 }  // namespace
 

@@ -82,6 +82,22 @@ void write(const std::string& path, const std::string& text, const Messages& m) 
   }
 }
 
+std::string badCopyName(const std::string& path, int k) {
+  return k == 1 ? path + ".bad" : path + ".bad." + std::to_string(k);
+}
+
+void keepAside(const std::string& path) {
+  // Only our own copies are shifted: a folder standing at one of the names stops the move.
+  for (int k = 1; k <= MAX_BAD_COPIES; ++k)
+    if (kit::Files::isDirectory(badCopyName(path, k)))
+      throw kit::FileError("cannot keep " + path + " aside: a folder is at " + badCopyName(path, k));
+  kit::Files::removeFile(badCopyName(path, MAX_BAD_COPIES));
+  for (int k = MAX_BAD_COPIES - 1; k >= 1; --k)
+    if (kit::Files::exists(badCopyName(path, k)))
+      kit::Files::rename(badCopyName(path, k), badCopyName(path, k + 1));
+  kit::Files::rename(path, badCopyName(path, 1));
+}
+
 void load(const std::string& path, const Messages& m, const std::function<void(const json&)>& apply,
           const std::function<void()>& save) {
   if (!kit::Files::exists(path)) {
@@ -89,33 +105,38 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
     save();
     return;
   }
+  std::string problem;
+  json doc;
   try {
-    const std::string text = kit::Files::readText(path);
-    std::string problem;
-    json doc;
-    if (text.size() > MAX_BYTES) {
-      problem = "file too large (" + std::to_string(text.size()) + " bytes)";
-    } else {
-      try {
-        doc = json::parse(text);
-        if (!doc.is_object()) problem = "not a JSON object";
-      } catch (const json::exception& e) {
-        problem = e.what();
-      }
+    // The size is checked before anything is read: a huge file is never loaded or copied.
+    const std::string text = kit::Files::readText(path, MAX_BYTES);
+    try {
+      doc = json::parse(text);
+      if (!doc.is_object()) problem = "not a JSON object";
+    } catch (const json::exception& e) {
+      problem = e.what();
     }
-    if (problem.empty()) {
-      apply(doc);
-      logNotice(m.loaded + path);
-      return;
-    }
-    logError(m.parseError + printable(problem));
-    // Keep the damaged file for the player before it is replaced; if that fails, the outer
-    // handler leaves it untouched.
-    kit::Files::copyFile(path, path + ".bad");
-    save();
+  } catch (const kit::FileTooLarge& e) {
+    problem = "file too large (" + std::to_string(e.bytes) + " bytes)";
   } catch (...) {
     logError(m.readError);
+    return;
   }
+  if (problem.empty()) {
+    apply(doc);
+    logNotice(m.loaded + path);
+    return;
+  }
+  logError(m.parseError + printable(problem));
+  // Keep the damaged file for the player before it is replaced (moved, never read again); if that
+  // fails, it is left untouched and nothing is written over it.
+  try {
+    keepAside(path);
+  } catch (...) {
+    logError(m.readError);
+    return;
+  }
+  save();
 }
 
 }  // namespace SaveFile

@@ -42,12 +42,19 @@ void logNotice(const std::string& text);
 // and otherwise ignored.
 void write(const std::string& path, const std::string& text, const Messages& m);
 
+// Damaged files kept aside: the newest at path.bad, older ones at path.bad.2 ... path.bad.10.
+constexpr int MAX_BAD_COPIES = 10;
+std::string badCopyName(const std::string& path, int k);
+// Moves path to path.bad, shifting older copies one place up and dropping the oldest past ten.
+// Throws kit::FileError.
+void keepAside(const std::string& path);
+
 // The start-up load.
 // - Nothing at path: notice, then save() writes the file from the values in memory.
 // - The text is a JSON object: apply() takes the keys; the file is left as it is.
-// - The text is damaged (not JSON, not an object, too large): error line, the file is copied to
-//   path + ".bad" so nothing the player had is lost, then save() rewrites it. If the copy fails
-//   the damaged file is left alone.
+// - The text is damaged (not JSON, not an object, over MAX_BYTES, which is found from its size
+//   without reading it): error line, the file is moved aside by keepAside so nothing the player
+//   had is lost, then save() rewrites it. If the move fails the damaged file is left alone.
 // - The file cannot be read (a folder, pipe or device at the path, no permission): error line,
 //   nothing written.
 // Only an error that save() itself lets through on the first start leaves this function.

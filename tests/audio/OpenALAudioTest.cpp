@@ -3,6 +3,9 @@
 // streams, ends, loops, pauses and resumes, damaged files fail cleanly, and a missing device
 // leaves the game silent.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -223,6 +226,74 @@ TEST_F(LoopbackTest, BadFilesFailWithAReasonAndNeverHang) {
     EXPECT_FALSE(ch->playing());
   }
   fs::remove_all(dir);
+}
+
+TEST_F(LoopbackTest, OversizedOrEndlessInputIsRefusedWithoutWaiting) {
+  const fs::path dir = fs::temp_directory_path() / ("lvx_audio_big_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // A named pipe would block a plain open until a writer came, and the loader with it.
+  ASSERT_EQ(::mkfifo((dir / "pipe.ogg").c_str(), 0644), 0);
+  // Sparse: reading it would take 65 MB of memory.
+  std::ofstream(dir / "huge.ogg").put('x');
+  fs::resize_file(dir / "huge.ogg", 65u << 20);
+  struct Case {
+    std::string path;
+    kit::SoundKind kind;
+    std::string error;
+  };
+  const Case cases[] = {
+      {(dir / "pipe.ogg").string(), kit::SoundKind::Effect, "cannot read file"},
+      {(dir / "huge.ogg").string(), kit::SoundKind::Music, "file larger than 64 MB"},
+      // A whole music track asked for as an effect: longer than an effect may be.
+      {"music/stage1.ogg", kit::SoundKind::Effect, "effect longer than 30 s"},
+  };
+  for (const auto& c : cases) {
+    const Loaded r = load(c.path, c.kind);
+    EXPECT_TRUE(r.done) << c.path;
+    EXPECT_EQ(r.sound, nullptr) << c.path;
+    EXPECT_EQ(r.error, c.error) << c.path;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(AudioDevice, RunningOutOfMemoryInALoadFailsThatFileOnly) {
+  if (const char* file = std::getenv("LVX_OOM_FILE")) {
+    // The child: a fresh process with just enough address space left for the game to go on,
+    // not for a 60 MB file.
+    kit::MainThread::reset();
+    if (!kit::openLoopbackAudio(kRate)) ::_exit(2);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (24u << 20);
+    struct rlimit rl {limit, limit};
+    if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(3);
+    const Loaded r = load(file, kit::SoundKind::Music);
+    if (r.error != "out of memory") std::fprintf(stderr, "load gave: %s\n", r.error.c_str());
+    ::_exit(r.done && !r.sound && r.error == "out of memory" ? 0 : 1);
+  }
+  const fs::path file =
+      fs::temp_directory_path() / ("lvx_audio_oom_" + std::to_string(::getpid()) + ".ogg");
+  {
+    std::ofstream out(file, std::ios::binary);
+    const std::string block(1 << 20, 'O');
+    for (int i = 0; i < 60; ++i) out << block;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("LVX_OOM_FILE", file.c_str(), 1);
+    ::execl("/proc/self/exe", "test_audio",
+            "--gtest_filter=AudioDevice.RunningOutOfMemoryInALoadFailsThatFileOnly",
+            static_cast<char*>(nullptr));
+    ::_exit(4);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  fs::remove(file);
+  ASSERT_TRUE(WIFEXITED(status)) << "the loader's error ended the program (signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(LoopbackTest, SoundsOutliveTheDeviceAndThenPlayNothing) {

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 class FilesTest : public ::testing::Test {
@@ -36,11 +38,6 @@ TEST_F(FilesTest, FailuresThrowFileErrorAndKeepTheOldFile) {
   kit::Files::createDirectory(p("sub"));
   EXPECT_TRUE(kit::Files::isDirectory(p("sub")));
   EXPECT_THROW(kit::Files::writeText(p("sub"), "x"), kit::FileError);
-  // A folder standing where the temporary file must go makes the write fail; the old file stays.
-  kit::Files::writeText(p("b.txt"), "keep me");
-  kit::Files::createDirectory(p("b.txt.tmp"));
-  EXPECT_THROW(kit::Files::writeText(p("b.txt"), "new"), kit::FileError);
-  EXPECT_EQ(kit::Files::readText(p("b.txt")), "keep me");
   // Parent is a regular file.
   EXPECT_THROW(kit::Files::writeText(p("b.txt/c"), "x"), kit::FileError);
   EXPECT_THROW(kit::Files::readDirectory(p("nope")), kit::FileError);
@@ -52,4 +49,38 @@ TEST_F(FilesTest, StaleTemporaryLinkIsNotFollowed) {
   kit::Files::writeText(p("c.txt"), "saved");
   EXPECT_EQ(kit::Files::readText(p("c.txt")), "saved");
   EXPECT_EQ(kit::Files::readText(p("victim.txt")), "untouched");
+}
+
+TEST_F(FilesTest, NothingAtTheTemporaryNameBlocksASave) {
+  // A folder at the usual temporary name (with something in it, so it cannot simply go).
+  kit::Files::writeText(p("b.txt"), "old");
+  kit::Files::createDirectory(p("b.txt.tmp/inside"));
+  for (int i = 0; i < 3; ++i) {
+    kit::Files::writeText(p("b.txt"), "new " + std::to_string(i));
+    EXPECT_EQ(kit::Files::readText(p("b.txt")), "new " + std::to_string(i));
+  }
+  EXPECT_TRUE(kit::Files::isDirectory(p("b.txt.tmp/inside"))) << "not ours to remove";
+  // A private temporary left by an interrupted save is cleared by the next one.
+  kit::Files::writeText(p("b.txt.tmp.ABC123"), "stale");
+  kit::Files::writeText(p("b.txt"), "again");
+  auto names = kit::Files::readDirectory(dir.string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "b.txt.tmp"}));
+}
+
+TEST_F(FilesTest, OversizedFileIsRefusedBeforeReading) {
+  // A sparse 2 GB file: reading it would take seconds and gigabytes.
+  {
+    std::ofstream(p("huge")).put('x');
+  }
+  std::filesystem::resize_file(p("huge"), 2ull << 30);
+  try {
+    kit::Files::readText(p("huge"), 1 << 20);
+    FAIL() << "read a file over the limit";
+  } catch (const kit::FileTooLarge& e) {
+    EXPECT_EQ(e.bytes, 2ull << 30);
+  }
+  kit::Files::writeText(p("small"), "12345");
+  EXPECT_EQ(kit::Files::readText(p("small"), 5), "12345");
+  EXPECT_THROW(kit::Files::readText(p("small"), 4), kit::FileTooLarge);
 }

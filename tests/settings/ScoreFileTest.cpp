@@ -195,3 +195,30 @@ TEST_F(ScoreFile, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
   EXPECT_TRUE(showsLineStartingWith("Error loading score file."));
   EXPECT_EQ(readFile("score.dat"), "{\"char1_highscore_easy\":4");
 }
+
+TEST_F(ScoreFile, HugeFileIsMovedAsideWithoutBeingReadOrCopied) {
+  // Sparse, so the test itself stays small; reading or copying it would take gigabytes.
+  writeFile("score.dat", "{");
+  fs::resize_file("score.dat", 2ull << 30);
+  struct stat before {};
+  ASSERT_EQ(::stat("score.dat", &before), 0);
+  Score::loadScore();
+  EXPECT_TRUE(showsLineStartingWith("Error loading score: file too large (2147483648 bytes)"));
+  struct stat after {};
+  ASSERT_EQ(::stat("score.dat.bad", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "moved by rename, not copied";
+  EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
+}
+
+TEST_F(ScoreFile, OlderDamagedCopiesAreKeptUpToTen) {
+  for (int i = 1; i <= 12; ++i) {
+    writeFile("score.dat", "damaged " + std::to_string(i));
+    Score::loadScore();
+  }
+  // Newest first: .bad holds the 12th, .bad.2 the 11th ... .bad.10 the 3rd; 1 and 2 are gone.
+  EXPECT_EQ(readFile("score.dat.bad"), "damaged 12");
+  for (int k = 2; k <= 10; ++k)
+    EXPECT_EQ(readFile("score.dat.bad." + std::to_string(k)), "damaged " + std::to_string(13 - k));
+  EXPECT_FALSE(fs::exists("score.dat.bad.11"));
+  EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
+}

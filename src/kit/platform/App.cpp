@@ -117,7 +117,8 @@ void waitUntil(double t) {
 
 }  // namespace
 
-int runApplication(const AppConfig& config, const std::function<void()>& onReady) {
+int runApplication(const AppConfig& config, const std::function<void()>& onReady,
+                   const std::function<void()>& onShutdown) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "Error: cannot start SDL: %s\n", SDL_GetError());
@@ -193,6 +194,7 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
   // Orderly shutdown: audio and its worker first, then input and the window.
   int code = stage.exitRequested() ? stage.exitCode() : 0;
   shutdownAudio();
+  if (onShutdown) guard(onShutdown);
   Gamepads::closeAll();
   setFatalHandler(nullptr);
   g_window = nullptr;

@@ -29,7 +29,10 @@ struct AppConfig {
 
 // Opens the window, calls onReady once (the application puts its root on the stage), dispatches
 // one "resize", then runs the frame loop until an exit is requested or the window is closed.
-// Returns the exit code after an orderly shutdown (audio and threads stopped).
-int runApplication(const AppConfig& config, const std::function<void()>& onReady);
+// At the end, in this order: audio and its loader stop, onShutdown drops the application's own
+// state (while the window and GL still exist), then the pads, renderer and window go. Nothing is
+// left for static destructors. Returns the exit code.
+int runApplication(const AppConfig& config, const std::function<void()>& onReady,
+                   const std::function<void()>& onShutdown = {});
 
 }  // namespace kit

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kit/Files.h"
+
 namespace kit::audio {
 
 size_t OggReader::readCb(void* ptr, size_t size, size_t nmemb, void* src) {
@@ -91,45 +93,39 @@ long OggReader::read(int16_t* out, long frames) {
 bool OggReader::seekFrame(int64_t frame) { return open_ && ov_pcm_seek(&vf_, frame) == 0; }
 
 Bytes readFileBytes(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  if (!kit::Files::exists(path)) {
     error = "file missing";
     return nullptr;
   }
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "not a file";
-    return nullptr;
+  try {
+    return std::make_shared<const std::string>(kit::Files::readText(path, MAX_FILE_BYTES));
+  } catch (const kit::FileTooLarge&) {
+    error = "file larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB";
+  } catch (const kit::FileError& e) {
+    error = kit::Files::isDirectory(path) ? "not a file" : "cannot read file";
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read file";
-    return nullptr;
-  }
-  auto data = std::make_shared<std::string>();
-  in.seekg(0, std::ios::end);
-  const auto size = in.tellg();
-  if (size < 0) {
-    error = "cannot read file";
-    return nullptr;
-  }
-  data->resize(static_cast<size_t>(size));
-  in.seekg(0, std::ios::beg);
-  if (size > 0 && !in.read(data->data(), size)) {
-    error = "cannot read file";
-    return nullptr;
-  }
-  return data;
+  return nullptr;
 }
 
-bool decodeMono(const Bytes& bytes, std::vector<int16_t>& out, int& rate, std::string& error) {
+bool decodeMono(const Bytes& bytes, std::vector<int16_t>& out, int& rate, std::string& error,
+                const std::atomic<bool>* cancel) {
   OggReader r;
   if (!r.open(bytes, error)) return false;
+  // Checked before decoding: an hour-long "effect" would hold the loader for seconds.
+  if (static_cast<double>(r.totalFrames()) > MAX_EFFECT_SECONDS * r.rate()) {
+    error = "effect longer than " + std::to_string(static_cast<int>(MAX_EFFECT_SECONDS)) + " s";
+    return false;
+  }
   rate = r.rate();
   const int ch = r.channels();
   out.clear();
   out.reserve(static_cast<size_t>(r.totalFrames()));
   std::vector<int16_t> chunk(4096 * static_cast<size_t>(ch));
   for (;;) {
+    if (cancel && cancel->load()) {
+      error = "cancelled";
+      return false;
+    }
     const long n = r.read(chunk.data(), 4096);
     if (n < 0) {
       error = "damaged audio data";

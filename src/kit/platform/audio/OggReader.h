@@ -1,5 +1,7 @@
 #pragma once
 // Ogg Vorbis decoding from bytes held in memory (libvorbisfile), as 16-bit interleaved PCM.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,11 +46,18 @@ class OggReader {
   int64_t totalFrames_ = 0;
 };
 
-// Reads a whole file into memory; nullptr with a reason when it is missing or unreadable.
+// The largest sound file read (music stays compressed in memory), and the longest effect decoded.
+constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
+constexpr double MAX_EFFECT_SECONDS = 30.0;
+
+// Reads a whole regular file of at most MAX_FILE_BYTES into memory, never blocking on a pipe or
+// device; nullptr with a reason otherwise.
 Bytes readFileBytes(const std::string& path, std::string& error);
 
-// Decodes a whole stream into mono 16-bit samples (stereo is mixed down so that effects can be
-// placed in the stereo field). False with a reason when the data is damaged or empty.
-bool decodeMono(const Bytes& bytes, std::vector<int16_t>& out, int& rate, std::string& error);
+// Decodes a whole stream of at most MAX_EFFECT_SECONDS into mono 16-bit samples (stereo is mixed
+// down so that effects can be placed in the stereo field). False with a reason when the data is
+// damaged, empty or too long, or when cancel turns true.
+bool decodeMono(const Bytes& bytes, std::vector<int16_t>& out, int& rate, std::string& error,
+                const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace kit::audio

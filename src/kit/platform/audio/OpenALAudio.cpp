@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -79,6 +80,8 @@ class Device : public std::enable_shared_from_this<Device> {
   std::condition_variable qcv, idleCv;
   std::deque<LoadJob> jobs;
   bool quit = false;
+  std::atomic<bool> quitting{false};  // read by a running decode, so shutdown need not wait for it
+  bool workerDone = false;
   int busy = 0;
 
   ~Device() {
@@ -88,14 +91,19 @@ class Device : public std::enable_shared_from_this<Device> {
       quit = true;
     }
     qcv.notify_all();
-    if (worker.joinable()) worker.join();
+    if (worker.joinable()) {
+      if (worker.get_id() == std::this_thread::get_id()) worker.detach();
+      else worker.join();
+    }
   }
 
+  void stopWorker();
   bool init(ALCdevice* d, const ALCint* attrs, std::string& error);
   void shutdown();
   void enqueue(LoadJob job);
   void workerMain();
   void runJob(LoadJob& job);
+  static void postFailure(LoadJob& job, const std::string& error);
   void service();
   void playEffect(ALuint buffer, const SoundTransform& t);
 };
@@ -381,19 +389,45 @@ bool Device::init(ALCdevice* d, const ALCint* attrs, std::string& error) {
     ++voiceCount;
   }
   open = true;
-  worker = std::thread([this] { workerMain(); });
+  // The worker keeps the device alive, so a worker left behind at exit never sees it freed.
+  worker = std::thread([self = shared_from_this()] {
+    self->workerMain();
+    {
+      std::lock_guard<std::mutex> lk(self->qmu);
+      self->workerDone = true;
+    }
+    self->idleCv.notify_all();
+  });
   return true;
 }
 
-void Device::shutdown() {
+// Stops the loader thread, waiting at most a second: whatever a load is doing, the program must
+// be able to end (a load that overstays is left to finish on its own; it finds the device closed).
+void Device::stopWorker() {
   {
     std::lock_guard<std::mutex> lk(qmu);
     quit = true;
+    quitting = true;
     jobs.clear();  // loads not started yet are dropped: the program is on its way out
   }
   qcv.notify_all();
   idleCv.notify_all();
-  if (worker.joinable()) worker.join();
+  if (!worker.joinable()) return;
+  bool done = false;
+  {
+    std::unique_lock<std::mutex> lk(qmu);
+    done = idleCv.wait_for(lk, std::chrono::seconds(1), [&] { return workerDone; });
+  }
+  if (done) {
+    worker.join();
+  } else {
+    std::fprintf(stderr, "Audio loader still busy at exit; leaving it behind\n");
+    worker.detach();
+  }
+}
+
+void Device::shutdown() {
+  stopWorker();
 
   std::lock_guard<std::recursive_mutex> lk(mu);
   for (auto& s : streams) s->forceStopLocked();
@@ -441,7 +475,16 @@ void Device::workerMain() {
       }
     }
     if (have) {
-      runJob(job);
+      // Whatever goes wrong in one load (even running out of memory) fails that file only.
+      try {
+        runJob(job);
+      } catch (const std::bad_alloc&) {
+        postFailure(job, "out of memory");
+      } catch (const std::exception& e) {
+        postFailure(job, std::string("cannot load: ") + e.what());
+      } catch (...) {
+        postFailure(job, "cannot load");
+      }
       {
         std::lock_guard<std::mutex> lk(qmu);
         --busy;
@@ -460,7 +503,7 @@ void Device::runJob(LoadJob& job) {
   if (bytes && job.kind == SoundKind::Effect) {
     std::vector<int16_t> pcm;
     int rate = 0;
-    if (audio::decodeMono(bytes, pcm, rate, error)) {
+    if (audio::decodeMono(bytes, pcm, rate, error, &quitting)) {
       std::lock_guard<std::recursive_mutex> lk(mu);
       if (open) {
         ALuint b = 0;
@@ -502,6 +545,12 @@ void Device::runJob(LoadJob& job) {
   }
   MainThread::post([done = std::move(job.done), sound, error] {
     if (done) done(sound, sound ? std::string() : error);
+  });
+}
+
+void Device::postFailure(LoadJob& job, const std::string& error) {
+  MainThread::post([done = std::move(job.done), error] {
+    if (done) done(nullptr, error);
   });
 }
 

@@ -1,0 +1,66 @@
+// A save killed at any moment leaves the old file or the new one, never neither, and never blocks
+// the next save.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "kit/Files.h"
+#include "settings/TempFolder.h"
+
+namespace {
+using namespace settings_test;
+
+// Each version differs in content and length, so a torn write could not pass for a whole one.
+std::string version(long i) {
+  return "{\"char1_highscore_easy\":" + std::to_string(i) + ",\"pad\":\"" +
+         std::string(static_cast<size_t>(i % 977), 'x') + "\"}";
+}
+
+class KilledSave : public TempFolder {};
+
+TEST_F(KilledSave, EveryKillLeavesAWholeFileAndTheNextSaveWorks) {
+  std::mt19937 gen(12345);  // fixed: the kill moments vary, but the same way on every run
+  kit::Files::writeText("score.dat", version(0));
+  long saved = 0;  // the last version known to be complete on disk
+  for (int kill = 0; kill < 120; ++kill) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      // Saves versions saved+1, saved+2, ... until killed; reports each finished one.
+      for (long i = saved + 1;; ++i) {
+        kit::Files::writeText("score.dat", version(i));
+        (void)!::write(ready[1], &i, sizeof i);
+      }
+    }
+    ::close(ready[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<int>(0, 3000)(gen)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    long done = saved, got = 0;
+    while (::read(ready[0], &got, sizeof got) == sizeof got) done = got;
+    ::close(ready[0]);
+    // The one after the last reported may have landed just before the kill.
+    const std::string text = kit::Files::readText("score.dat");
+    ASSERT_TRUE(text == version(done) || text == version(done + 1))
+        << "kill " << kill << ": torn or lost file after version " << done;
+    saved = text == version(done) ? done : done + 1;
+    kit::Files::writeText("score.dat", version(++saved));
+    ASSERT_EQ(kit::Files::readText("score.dat"), version(saved));
+    // At most the one temporary file of score.dat may stay behind.
+    int others = 0;
+    for (const auto& name : kit::Files::readDirectory("."))
+      if (name != "score.dat") ++others;
+    ASSERT_LE(others, 1) << "kill " << kill;
+  }
+}
+
+}  // namespace
