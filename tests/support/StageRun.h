@@ -3,6 +3,7 @@
 // it with a scripted player ("autopilot") whose keys go through Keyz exactly as a player's would
 // (so the level records them), jump the script to its boss, and put a played-back run on the
 // replay's starting run state. Works on a bare PlayField or on a GameScene; needs no gtest.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -123,73 +124,128 @@ inline void holdKeys(int bits) {
     if (bits & bit) Keyz::set(*code, true);
 }
 
-// A scripted player: a pure function of the tick and the field. It always fires, lines up under
-// the nearest enemy, sidesteps the nearest enemy bullet, stays in the lower part of the field,
-// focuses in stretches, holds the magnet now and then while crystals are out, and presses each
-// special on the ticks listed (held for `specialHold` ticks).
+// A scripted player: a pure function of the tick and the field. It always fires and lines up
+// under the nearest enemy while that keeps it clear of the enemy bullets over the next ticks (each
+// bullet carried on at its speed); otherwise it takes the move that keeps it clearest. It keeps to
+// the lower part of the field, focuses in stretches, holds the magnet now and then while crystals
+// are out and nothing is close, and presses each special on the ticks listed.
 struct Autopilot {
   std::vector<int> attackAt;
   std::vector<int> defenseAt;
-  int specialHold = 3;
+  int specialHold = 3;                    // ticks each special key is held
   int focusEvery = 500, focusFor = 120;   // focus on ticks t % focusEvery >= focusEvery - focusFor
   int magnetEvery = 240, magnetFor = 60;  // magnet on ticks t % magnetEvery < magnetFor
-  double dodgeRadius = 70;                // 0: never dodges
+  double lookRadius = 220;                // bullets farther than this are not looked at
+  int lookAhead = 12;                     // ticks ahead the bullets are followed
+  double margin = 10;                     // clearance the ship wants around each bullet
+  double topY = 420, bottomY = 650;       // the band the ship keeps to
   // Reckless stretches (ticks t % recklessEvery < recklessFor): the ship flies into the nearest
   // enemy bullet instead of away from it; that is where lives are lost.
   int recklessEvery = 0, recklessFor = 0;
-  double topY = 420, bottomY = 650;       // the band the ship keeps to
 
   int input(int t, const PlayField& field) const {
     int bits = Tick::SHOOT;
     const Player& p = *field.player;
     const double px = p.x, py = p.y;
-
-    // The nearest enemy bullet ahead of or beside the ship.
     const bool reckless = recklessEvery > 0 && t % recklessEvery < recklessFor;
+    const bool focus = focusEvery > 0 && t % focusEvery >= focusEvery - focusFor;
+    if (focus) bits |= Tick::FOCUS;
 
-    // The nearest enemy bullet: ahead of or beside the ship and within reach to dodge it; anywhere
-    // to meet it when reckless.
-    const Particle* threat = nullptr;
-    double best = reckless ? std::numeric_limits<double>::max() : dodgeRadius * dodgeRadius;
-    for (const auto& b : field.particles.items) {
-      if (b.removed || !b.antiPlayer || (!reckless && b.y > py + 20)) continue;
-      const double dx = b.x - px, dy = b.y - py;
-      const double d2 = dx * dx + dy * dy;
-      if (d2 < best) best = d2, threat = &b;
+    if (reckless) {
+      const Particle* nearest = nullptr;
+      double best = std::numeric_limits<double>::max();
+      for (const auto& b : field.particles.items) {
+        if (b.removed || !b.antiPlayer) continue;
+        const double dx = b.x - px, dy = b.y - py;
+        if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, nearest = &b;
+      }
+      if (nearest && nearest->x < px - 4) bits |= Tick::MOVE_LEFT;
+      if (nearest && nearest->x > px + 4) bits |= Tick::MOVE_RIGHT;
+      if (nearest && nearest->y < py - 4) bits |= Tick::MOVE_UP;
+      if (nearest && nearest->y > py + 4) bits |= Tick::MOVE_DOWN;
+      return withSpecials(t, bits);
     }
-    // The enemy nearest in x among those on the field.
+
+    // Where it would like to go: under the enemy nearest in x, inside the band.
     const Enemy* target = nullptr;
     for (const auto& e : field.enemies) {
       if (e->isEmitter || e->y < 0 || e->y > py) continue;
       if (!target || std::abs(e->x - px) < std::abs(target->x - px)) target = e.get();
     }
+    int want = 0;
+    if (target && target->x < px - 6) want |= Tick::MOVE_LEFT;
+    if (target && target->x > px + 6) want |= Tick::MOVE_RIGHT;
+    if (py < topY) want |= Tick::MOVE_DOWN;
+    if (py > bottomY) want |= Tick::MOVE_UP;
 
-    if (reckless) {
-      if (threat && threat->x < px - 4) bits |= Tick::MOVE_LEFT;
-      if (threat && threat->x > px + 4) bits |= Tick::MOVE_RIGHT;
-      if (threat && threat->y < py - 4) bits |= Tick::MOVE_UP;
-      if (threat && threat->y > py + 4) bits |= Tick::MOVE_DOWN;
-    } else if (threat) {
-      bits |= threat->x < px ? Tick::MOVE_RIGHT : Tick::MOVE_LEFT;
-      if (py < bottomY) bits |= Tick::MOVE_DOWN;
-    } else {
-      if (target && target->x < px - 6) bits |= Tick::MOVE_LEFT;
-      if (target && target->x > px + 6) bits |= Tick::MOVE_RIGHT;
-      if (py < topY) bits |= Tick::MOVE_DOWN;
-      if (py > bottomY) bits |= Tick::MOVE_UP;
+    // The bullets near enough to matter.
+    std::vector<const Particle*> near;
+    for (const auto& b : field.particles.items) {
+      if (b.removed || !b.antiPlayer) continue;
+      const double dx = b.x - px, dy = b.y - py;
+      if (dx * dx + dy * dy < lookRadius * lookRadius) near.push_back(&b);
     }
-    if (focusEvery > 0 && t % focusEvery >= focusEvery - focusFor) bits |= Tick::FOCUS;
-    if (!reckless && !threat && magnetEvery > 0 && t % magnetEvery < magnetFor && !field.collectibles.empty())
-      bits |= Tick::MAGNET;
+    const double speed = focus ? Player::MOVEMENT_FOCUS_NORMAL : Player::MOVEMENT_NORMAL;
+    const double diag = focus ? Player::MOVEMENT_FOCUS_DIAG : Player::MOVEMENT_DIAG;
+    // The least clearance to any of them over the next ticks when holding `move`.
+    auto clearance = [&](int move) {
+      double sx = 0, sy = 0;
+      const bool u = move & Tick::MOVE_UP, d = move & Tick::MOVE_DOWN;
+      const bool l = move & Tick::MOVE_LEFT, r = move & Tick::MOVE_RIGHT;
+      const double step = (u || d) && (l || r) ? diag : speed;
+      if (u) sy = -step;
+      if (d) sy = step;
+      if (l) sx = -step;
+      if (r) sx = step;
+      double least = std::numeric_limits<double>::max();
+      for (int k = 1; k <= lookAhead; ++k) {
+        const double shipX = std::clamp(px + k * sx, 20.0, PlayField::original_width - 20.0);
+        const double shipY = std::clamp(py + k * sy, 20.0, PlayField::original_height - 20.0);
+        for (const Particle* b : near) {
+          const double dx = b->x + k * b->vel_x - shipX, dy = b->y + k * b->vel_y - shipY;
+          least = std::min(least, std::sqrt(dx * dx + dy * dy) - b->radius - p.radius);
+        }
+      }
+      // Leaving the band counts as a little less clear.
+      if (py + sy < topY - 40 || py + sy > PlayField::original_height - 25) least -= 20;
+      return least;
+    };
+    // The magnet holds the ship still: only while standing is clear for a good while.
+    if (magnetEvery > 0 && t % magnetEvery < magnetFor && !field.collectibles.empty() &&
+        clearance(0) >= 3 * margin)
+      return withSpecials(t, bits | Tick::MAGNET);
+    if (clearance(want) >= margin) return withSpecials(t, bits | want);
+    static constexpr int moves[] = {
+        0,
+        Tick::MOVE_LEFT,
+        Tick::MOVE_RIGHT,
+        Tick::MOVE_DOWN,
+        Tick::MOVE_UP,
+        Tick::MOVE_DOWN | Tick::MOVE_LEFT,
+        Tick::MOVE_DOWN | Tick::MOVE_RIGHT,
+        Tick::MOVE_UP | Tick::MOVE_LEFT,
+        Tick::MOVE_UP | Tick::MOVE_RIGHT,
+    };
+    int best = want;
+    double bestClear = clearance(want);
+    for (int m : moves) {
+      const double c = clearance(m);
+      if (c > bestClear) bestClear = c, best = m;
+    }
+    return withSpecials(t, bits | best);
+  }
+
+  // Holds this tick's keys.
+  void hold(int t, const PlayField& field) const { holdKeys(input(t, field)); }
+
+ private:
+  int withSpecials(int t, int bits) const {
     for (int s : attackAt)
       if (t >= s && t < s + specialHold) bits |= Tick::SPECIAL_ATTACK;
     for (int s : defenseAt)
       if (t >= s && t < s + specialHold) bits |= Tick::SPECIAL_DEFENSE;
     return bits;
   }
-
-  // Holds this tick's keys.
-  void hold(int t, const PlayField& field) const { holdKeys(input(t, field)); }
 };
 
 // The pieces of PlayField::stateHash by name, to say which one parted when two runs' hashes
