@@ -4,12 +4,14 @@
 //
 // LVX_REWRITE_FIXTURE=1 flies the stage anew with the scripted player and rewrites both files;
 // do it only when the simulation is meant to change. LVX_REPLAY_DUMP=<tick> writes every hashed
-// value at that tick to replay_tick<tick>.txt, to compare two builds that part there.
+// value at that tick to replay_tick<tick>.txt in the build folder (a failing build writes it at
+// the first tick that parts), to diff against a good build's and see which value went astray.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,13 +19,13 @@
 #include <vector>
 
 #include "engine/Keyz.h"
+#include "engine/Main.h"
 #include "kit/Files.h"
 #include "sim/PlayField.h"
 #include "sim/Player.h"
 #include "sim/RunState.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
-#include "support/Headless.h"
 #include "support/StageRun.h"
 
 namespace {
@@ -40,22 +42,26 @@ std::string hex(uint64_t h) {
 }
 
 void dump(const PlayField& field, int tick) {
-  const std::string path = "replay_tick" + std::to_string(tick) + ".txt";
+  // Beside the build, as the test runs in a folder of its own that goes with it.
+  const std::string path = std::string(LUMAVEX_BINARY_DIR) + "/replay_tick" + std::to_string(tick) + ".txt";
   std::ofstream out(path);
   char buf[64];
   for (const auto& [name, value] : stage_run::stateFields(field)) {
     std::snprintf(buf, sizeof buf, "%.17g", value);
     out << name << ' ' << buf << '\n';
   }
-  std::printf("wrote %s/%s\n", std::filesystem::current_path().c_str(), path.c_str());
+  std::printf("wrote %s\n", path.c_str());
 }
 
-class ReplayFixture : public testing_support::HeadlessTest {
+// Only the simulation's layers are linked (CI builds this four times), so no application and no
+// scene: a fresh process state and the sprite ids are all the field needs.
+class ReplayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    Main::resetAll();
     stage_run::initSheets();
   }
+  void TearDown() override { Main::resetAll(); }
 
   // Flies stage 5 on Hard with the scripted player until the stage ends, and writes the replay
   // and the hash of every tick.
@@ -82,8 +88,16 @@ class ReplayFixture : public testing_support::HeadlessTest {
       hashes += hex(field.stateHash()) + '\n';
     }
     Keyz::reset();
-    const std::string path = level->replay->save(*level);
-    kit::Files::writeText(REPLAY, kit::Files::readText(path));
+    // Saved as the game saves it, in a folder of its own, then copied over the fixture.
+    namespace fs = std::filesystem;
+    const fs::path here = fs::current_path(), tmp = fs::temp_directory_path() / "lvx_replay_fixture";
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    fs::current_path(tmp);
+    const std::string saved = kit::Files::readText(level->replay->save(*level));
+    fs::current_path(here);
+    fs::remove_all(tmp);
+    kit::Files::writeText(REPLAY, saved);
     kit::Files::writeText(HASHES, "# stage 5, Hard: the state hash after each logic tick of stage5_hard.rep\n" +
                           hashes);
     std::printf("rewrote the fixture: %d ticks, %d lives lost, score %.0f, stage %s\n",
@@ -120,7 +134,7 @@ TEST_F(ReplayFixture, PlaysBackToTheRecordedHashes) {
     if (got != want[t]) {
       dump(field, static_cast<int>(t));
       FAIL() << "playback parts from the recording at tick " << t << " (" << got << ", recorded "
-             << want[t] << "); compare replay_tick" << t << ".txt with a good build's, made with "
+             << want[t] << "); diff replay_tick" << t << ".txt with a good build's, made with "
              << "LVX_REPLAY_DUMP=" << t;
     }
   }
