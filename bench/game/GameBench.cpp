@@ -386,7 +386,8 @@ out float v_alpha;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
   vec2 p = corner * a_rect.zw - a_ca.xy;
-  p = vec2(a_xycs.z * p.x - a_xycs.w * p.y, a_xycs.w * p.x + a_xycs.z * p.y) + a_xycs.xy + u_view.zw;
+  p = vec2(a_xycs.z * p.x - a_xycs.w * p.y, a_xycs.w * p.x + a_xycs.z * p.y);
+  p += a_xycs.xy + u_view.zw;
   gl_Position = vec4(p / u_view.xy * vec2(2.0, -2.0) + vec2(-1.0, 1.0), 0.0, 1.0);
   v_uv = (a_rect.xy + corner * a_rect.zw) / vec2(textureSize(u_tex, 0));
   v_alpha = a_ca.z;
@@ -576,7 +577,8 @@ int densestPhase() {
 double gameMemoryMB(int phase) {
   static std::map<int, double> cache;
   if (auto it = cache.find(phase); it != cache.end()) return it->second;
-  std::string cmd = "/proc/" + std::to_string(getpid()) + "/exe --anon-probe=" + std::to_string(phase);
+  std::string cmd = "/proc/" + std::to_string(getpid()) + "/exe";
+  cmd += " --anon-probe=" + std::to_string(phase);
   double mb = -1;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char line[256];
@@ -718,8 +720,9 @@ int main(int argc, char** argv) {
     std::printf("logic tick, %.0f enemy bullets %s, %.0f effect pieces, %.0f sprites: %.3f ms%s\n",
                 c.counter(n, "bullets"), trails ? "with trails" : "without trails",
                 c.counter(n, "trail_effects"), c.counter(n, "sprites"), tick,
-                trails ? (tick <= 0.5 ? "  (target <= 0.5 ms: met)" : "  (target <= 0.5 ms: MISSED)")
-                       : "");
+                !trails       ? ""
+                : tick <= 0.5 ? "  (target <= 0.5 ms: met)"
+                              : "  (target <= 0.5 ms: MISSED)");
   }
   for (const char* name : {"BM_StageReplay_Stage1", "BM_StageReplay_Tutorial"}) {
     double ms = c.time(name), ticks = c.counter(name, "ticks");
