@@ -54,7 +54,7 @@ for t in "${!PIDS[@]}"; do
   if ! wait "${PIDS[$t]}"; then
     failed=1
     echo "FUZZ FAILURE in fuzz_$t:"
-    grep -E -A40 "ERROR|runtime error|deadly signal|Timeout|out-of-memory" "$WORK/$t/log" | head -80
+    grep -E -A40 "ERROR|runtime error|deadly signal|Timeout|out-of-memory" "$WORK/$t/log" | head -80 || true
     ls "$WORK/$t" | grep -E '^(crash|leak|timeout|oom)-' || true
   fi
 done

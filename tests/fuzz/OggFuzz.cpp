@@ -7,8 +7,41 @@
 
 #include "kit/platform/audio/OggReader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto bytes = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
+namespace {
+
+// The Ogg page checksum: CRC-32, polynomial 0x04c11db7, not reflected, starting at 0.
+uint32_t pageCrc(const uint8_t* p, size_t n) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= static_cast<uint32_t>(p[i]) << 24;
+    for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+  }
+  return crc;
+}
+
+// A copy whose pages carry the right checksums. Almost every mutation breaks a page's checksum,
+// and the container layer drops such a page before the decoder sees it; this copy lets mutations
+// reach the headers and the audio packets.
+std::string withPageChecksums(std::string s) {
+  auto* b = reinterpret_cast<uint8_t*>(s.data());
+  size_t at = 0;
+  while ((at = s.find("OggS", at)) != std::string::npos) {
+    if (at + 27 > s.size()) break;
+    const size_t segments = b[at + 26];
+    if (at + 27 + segments > s.size()) break;
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += b[at + 27 + i];
+    if (at + length > s.size()) break;
+    for (int i = 22; i < 26; ++i) b[at + i] = 0;
+    const uint32_t crc = pageCrc(b + at, length);
+    for (int i = 0; i < 4; ++i) b[at + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    at += length;
+  }
+  return s;
+}
+
+void readAll(const std::string& input) {
+  auto bytes = std::make_shared<const std::string>(input);
   std::string error;
   {
     kit::audio::OggReader r;
@@ -35,5 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (error.empty()) {
     __builtin_trap();  // every refusal carries its reason for the log line
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  readAll(input);
+  const std::string fixed = withPageChecksums(input);
+  if (fixed != input) readAll(fixed);
   return 0;
 }
