@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lumavex builds against, only those that are missing.
+# clang, its runtimes (libFuzzer, the sanitizers) and llvm (the symbolizer) serve scripts/ci_sanitize.sh.
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config clang
@@ -8,6 +9,7 @@ PKGS=(
   nlohmann-json3-dev libpugixml-dev libstb-dev
   libfreetype-dev libcairo2-dev fonts-quicksand fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${PKGS[@]}"; do

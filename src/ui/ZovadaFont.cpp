@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 ZovadaChar::ZovadaChar(int A_, int B_, int C_, int OX_, int OY_, int X_, int Y_, int W_, int H_,
@@ -96,6 +97,15 @@ std::string attr(const pugi::xml_node& node, const char* name) {
 int intAttr(const pugi::xml_node& node, const char* name) {
   return ZovadaFont::parseInt(attr(node, name));
 }
+// Computed positions keep to 32 bits as parseInt does: a fraction far outside the sheet wraps
+// instead of overflowing, and one that is not a finite number gives 0.
+int wrapToInt(double v) {
+  if (!std::isfinite(v)) return 0;
+  double m = std::fmod(std::trunc(v), 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  return static_cast<int>(static_cast<uint32_t>(m));
+}
+int wrapToInt(long long v) { return static_cast<int>(static_cast<uint32_t>(v)); }
 }  // namespace
 
 ZovadaFont::ZovadaFont(const std::string& name, std::shared_ptr<kit::BitmapData> bitmap,
@@ -114,8 +124,8 @@ ZovadaFont::ZovadaFont(const std::string& name, std::shared_ptr<kit::BitmapData>
   if (type == FSXML) {
     double sw = _bitmap ? _bitmap->width() : 0, sh = _bitmap ? _bitmap->height() : 0;
     for (pugi::xml_node e : child(root, "characters").children("chardata")) {
-      int X = int(std::floor(parseFloat(attr(e, "X1")) * sw + 0.5));
-      int Y = int(std::floor(parseFloat(attr(e, "Y1")) * sh + 0.5));
+      int X = wrapToInt(std::floor(parseFloat(attr(e, "X1")) * sw + 0.5));
+      int Y = wrapToInt(std::floor(parseFloat(attr(e, "Y1")) * sh + 0.5));
       store(intAttr(e, "char"), intAttr(e, "A"), intAttr(e, "B"), intAttr(e, "C"), intAttr(e, "ox"),
             intAttr(e, "oy"), X, Y, intAttr(e, "wid"), intAttr(e, "hgt"));
     }
@@ -131,7 +141,8 @@ ZovadaFont::ZovadaFont(const std::string& name, std::shared_ptr<kit::BitmapData>
     for (pugi::xml_node e : child(root, "chars").children("char")) {
       std::string id = attr(e, "id");
       int key = id.empty() ? 0 : static_cast<unsigned char>(id[0]);
-      store(key, 0, intAttr(e, "advance"), 0, intAttr(e, "offset_x"), L - intAttr(e, "offset_y"),
+      const int OY = wrapToInt(static_cast<long long>(L) - intAttr(e, "offset_y"));
+      store(key, 0, intAttr(e, "advance"), 0, intAttr(e, "offset_x"), OY,
             intAttr(e, "rect_x"), intAttr(e, "rect_y"), intAttr(e, "rect_w"), intAttr(e, "rect_h"));
     }
     _spaceChar = std::make_shared<ZovadaChar>(0, 8, 0, 0, 0, 0, 0, 0, 0, _bitmap);

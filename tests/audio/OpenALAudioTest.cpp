@@ -19,6 +19,7 @@
 #include "kit/Audio.h"
 #include "kit/MainThread.h"
 #include "kit/Tween.h"
+#include "kit/platform/audio/OggReader.h"
 #include "kit/platform/audio/OpenALAudio.h"
 #include "settings/Settings.h"
 
@@ -224,6 +225,48 @@ TEST_F(LoopbackTest, BadFilesFailWithAReasonAndNeverHang) {
     ASSERT_NE(ch, nullptr);
     render(cut.sound->length() + 3.0);
     EXPECT_FALSE(ch->playing());
+  }
+  fs::remove_all(dir);
+}
+
+// A set-up header whose decoder cannot be built (found by fuzzing): libvorbis reports it once, and
+// a second read or seek on the same stream divided by zero inside the library. Behind a good
+// stream (a chained file) the effect loader read on after the first failure and the game died.
+TEST_F(LoopbackTest, ADecoderThatFailsToBuildIsNeverCalledAgain) {
+  std::ifstream in("tests/fuzz/corpus/ogg/damaged_setup", std::ios::binary);
+  const std::string damaged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(damaged.size(), 4000u);
+  std::ifstream good("sounds/hit.ogg", std::ios::binary);
+  const std::string chained =
+      std::string((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>()) + damaged;
+
+  for (const std::string& bytes : {damaged, chained}) {
+    kit::audio::OggReader r;
+    std::string error;
+    ASSERT_TRUE(r.open(std::make_shared<const std::string>(bytes), error)) << error;
+    std::vector<int16_t> buf(4096 * static_cast<size_t>(r.channels()));
+    long n = 0;
+    for (int reads = 0; reads < 1000 && n >= 0; ++reads) n = r.read(buf.data(), 4096);
+    EXPECT_EQ(n, -1) << "the damage is met, not the end";
+    EXPECT_FALSE(r.seekFrame(0));
+    EXPECT_EQ(r.read(buf.data(), 4096), -1);
+  }
+
+  const fs::path dir = fs::temp_directory_path() / ("lvx_audio_setup_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "chained.ogg", std::ios::binary) << chained;
+  for (kit::SoundKind kind : {kit::SoundKind::Effect, kit::SoundKind::Music}) {
+    const Loaded r = load((dir / "chained.ogg").string(), kind);
+    EXPECT_TRUE(r.done);
+    if (kind == kit::SoundKind::Effect) {
+      EXPECT_EQ(r.error, "damaged audio data");
+    }
+    if (r.sound) {  // music whose first notes decode plays up to the damage, then ends
+      auto ch = r.sound->playChannel(0.0, {1.0, 0.0});
+      ASSERT_NE(ch, nullptr);
+      render(r.sound->length() + 3.0);
+      EXPECT_FALSE(ch->playing());
+    }
   }
   fs::remove_all(dir);
 }

@@ -2,6 +2,8 @@
 // glyph, and every shipped font loading and fitting the line boxes the game draws it in.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "kit/Assets.h"
 #include "ui/ZovadaFont.h"
 #include "ui/ZovadaFonts.h"
@@ -102,6 +104,30 @@ TEST(FontDialects, NglMeasuresFromTheBaseline) {
   EXPECT_EQ(f.getChar(' ')->B, 6);
   EXPECT_EQ(f.getChar(' ')->getBitmap(), nullptr);
   EXPECT_EQ(f.getChar('~')->B, 8);  // fallback
+}
+
+// Positions computed from the description keep to 32 bits like the numbers read: a fraction that is
+// not finite places the glyph at 0, one far off the sheet wraps, and the baseline subtraction
+// wraps instead of overflowing. (Found by fuzzing: these were undefined conversions.)
+TEST(FontDialects, ComputedPositionsWrapToThirtyTwoBits) {
+  struct {
+    const char* x1;
+    int wantX;
+  } fractions[] = {{"1e400", 0}, {"-1e400", 0}, {"16777216", 0}, {"16777216.25", 64},
+                   {"-0.5", -128}, {"8388608", INT32_MIN}};
+  for (auto& c : fractions) {
+    const std::string xml = std::string(R"(<font spacewidth="6"><characters><chardata char="65" )") +
+                            R"(A="0" B="1" C="0" ox="0" oy="0" wid="1" hgt="1" X1=")" + c.x1 +
+                            R"(" Y1="0"/></characters></font>)";
+    ZovadaFont f("t", sheet(256, 8), xml, ZovadaFont::FSXML);
+    EXPECT_EQ(f.getChar('A')->X, c.wantX) << c.x1;
+  }
+  ZovadaFont ngl("t", sheet(8, 8), R"(<font><metrics height="29"/><chars>
+      <char id="A" rect_x="0" rect_y="0" rect_w="1" rect_h="1" offset_x="0" offset_y="-2147483648" advance="1"/>
+      <char id="B" rect_x="0" rect_y="0" rect_w="1" rect_h="1" offset_x="0" offset_y="2147483647" advance="1"/>
+    </chars></font>)", ZovadaFont::NGL);
+  EXPECT_EQ(ngl.getChar('A')->OY, INT32_MIN + 29);
+  EXPECT_EQ(ngl.getChar('B')->OY, 29 - INT32_MAX);
 }
 
 TEST(FontDialects, BrokenDescriptionsNameWhatIsMissing) {

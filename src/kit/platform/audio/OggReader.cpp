@@ -42,6 +42,7 @@ bool OggReader::open(Bytes bytes, std::string& error) {
     ov_clear(&vf_);
     open_ = false;
   }
+  damaged_ = false;
   if (!bytes || bytes->empty()) {
     error = "empty file";
     return false;
@@ -72,7 +73,7 @@ bool OggReader::open(Bytes bytes, std::string& error) {
 }
 
 long OggReader::read(int16_t* out, long frames) {
-  if (!open_) return -1;
+  if (!open_ || damaged_) return -1;
   long got = 0;
   int holes = 0;
   while (got < frames) {
@@ -82,15 +83,28 @@ long OggReader::read(int16_t* out, long frames) {
                            &section);
     if (n == 0) break;
     if (n == OV_HOLE && ++holes < 64) continue;  // a gap in the data: skip it and go on
-    if (n < 0) return got > 0 ? got : -1;
+    if (n < 0) {
+      damaged_ = true;
+      return got > 0 ? got : -1;
+    }
     const vorbis_info* info = ov_info(&vf_, section);
-    if (!info || info->channels != channels_) return -1;  // chained stream of another shape
+    if (!info || info->channels != channels_) {  // chained stream of another shape
+      damaged_ = true;
+      return -1;
+    }
     got += n / (2 * channels_);
   }
   return got;
 }
 
-bool OggReader::seekFrame(int64_t frame) { return open_ && ov_pcm_seek(&vf_, frame) == 0; }
+bool OggReader::seekFrame(int64_t frame) {
+  if (!open_ || damaged_) return false;
+  const int r = ov_pcm_seek(&vf_, frame);
+  // A position outside the stream is refused before anything is decoded; any other failure is
+  // damage met on the way.
+  if (r != 0 && r != OV_EINVAL) damaged_ = true;
+  return r == 0;
+}
 
 Bytes readFileBytes(const std::string& path, std::string& error) {
   if (!kit::Files::exists(path)) {

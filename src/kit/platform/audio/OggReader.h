@@ -26,7 +26,8 @@ class OggReader {
   int rate() const { return rate_; }
   int64_t totalFrames() const { return totalFrames_; }
   // Reads up to frames frames into out (frames x channels samples). Returns the frames read,
-  // 0 at the end, or -1 when the data is damaged past recovery.
+  // 0 at the end, or -1 when the data is damaged past recovery. After damage every later read
+  // gives -1 and every seek fails: the decoder's state is not used again.
   long read(int16_t* out, long frames);
   bool seekFrame(int64_t frame);
 
@@ -42,6 +43,9 @@ class OggReader {
   Cursor cursor_;
   OggVorbis_File vf_{};
   bool open_ = false;
+  // libvorbis must not be called again once it reported damage: a decoder whose set-up failed
+  // is left half built, and a second attempt divides by zero inside the library.
+  bool damaged_ = false;
   int channels_ = 0, rate_ = 0;
   int64_t totalFrames_ = 0;
 };
