@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,10 @@ namespace {
 struct Case {
   GameDifficulty difficulty;
   int stage;
+  int character;
   const char* name;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The script of the live run, by logic tick.
 constexpr int TICKS = 3000;
@@ -84,7 +87,7 @@ class ExactPlayback : public HeadlessTest, public testing::WithParamInterface<Ca
     run.scoreUntilLife = START_UNTIL_LIFE;
     run.scoreUntilPower = START_UNTIL_POWER;
     run.score = START_SCORE;
-    scene->initLevel(live.level, Player::CHAR_ONE);
+    scene->initLevel(live.level, c.character);
     const auto autopilot = pilot();
     auto& field = scene->field;
     Level& level = *live.level;
@@ -147,6 +150,7 @@ TEST_P(ExactPlayback, SavedReplayPlaysBackTickForTick) {
   EXPECT_EQ(replay->score, START_SCORE);
   EXPECT_EQ(replay->playDifficulty(), c.difficulty);
   EXPECT_EQ(replay->stageNumber(), c.stage);
+  EXPECT_EQ(replay->character, c.character);
 
   // Played back in a fresh scene, on the run state the header gives.
   auto scene = stage_run::makeScene();
@@ -175,10 +179,12 @@ TEST_P(ExactPlayback, SavedReplayPlaysBackTickForTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ExactPlayback,
-                         testing::Values(Case{GameDifficulty::Easy, 1, "Stage1Easy"},
-                                         Case{GameDifficulty::Normal, 1, "Stage1Normal"},
-                                         Case{GameDifficulty::Hard, 1, "Stage1Hard"},
-                                         Case{GameDifficulty::Easy, 5, "Stage5Easy"},
-                                         Case{GameDifficulty::Normal, 5, "Stage5Normal"},
-                                         Case{GameDifficulty::Hard, 5, "Stage5Hard"}),
+                         // Stage 1 with the first character, stage 5 with the second: both
+                         // characters' weapons and specials.
+                         testing::Values(Case{GameDifficulty::Easy, 1, 1, "Stage1Easy"},
+                                         Case{GameDifficulty::Normal, 1, 1, "Stage1Normal"},
+                                         Case{GameDifficulty::Hard, 1, 1, "Stage1Hard"},
+                                         Case{GameDifficulty::Easy, 5, 2, "Stage5Easy"},
+                                         Case{GameDifficulty::Normal, 5, 2, "Stage5Normal"},
+                                         Case{GameDifficulty::Hard, 5, 2, "Stage5Hard"}),
                          [](const auto& info) { return std::string(info.param.name); });
