@@ -75,10 +75,12 @@ Result run(const Run& r) {
   config.afterDraw = [&](int f, kit::Renderer& renderer, int w, int h) {
     out.framesRun = f + 1;
     if (r.onFrame) r.onFrame(f);
-    if (!r.shots.count(f)) return;
+    std::string named = r.shotName ? r.shotName(f) : std::string();
+    if (!r.shots.count(f) && named.empty()) return;
     out.lastPixels = renderer.readPixels(w, h);
     out.width = w, out.height = h;
-    std::string path = screenshotDir() + "/" + r.name + "_" + std::to_string(f) + ".png";
+    std::string path = screenshotDir() + "/" +
+                       (named.empty() ? r.name + "_" + std::to_string(f) : named) + ".png";
     if (kit::writePng(path, w, h, out.lastPixels)) out.screenshots.push_back(path);
   };
   Main::firstScene = [] { return std::make_shared<IntroScene>(); };  // as the program does

@@ -27,6 +27,9 @@ struct Run {
   bool windowed = true;          // start from a settings file with full screen off
   // Called after each frame's update (frame index): checks that read game state.
   std::function<void(int)> onFrame;
+  // Asked after onFrame on every frame: a name (not empty) takes a screenshot of that frame as
+  // <build>/screenshots/<name>.png, for shots that wait on the game rather than on a frame number.
+  std::function<std::string(int)> shotName;
 };
 
 struct Result {

@@ -1,0 +1,222 @@
+// The real loop offscreen through whole stages, flown by the autopilot, with screenshots to look
+// at in <build>/screenshots: stage 1 started from the menu (its start, a wave, its boss), the
+// boss of stage 5 on Hard, and the victory fireworks after the last boss. The boss shots jump
+// the script to its boss step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Keyz.h"
+#include "engine/Main.h"
+#include "frontend/GameStart.h"
+#include "frontend/MenuScene.h"
+#include "game/GameScene.h"
+#include "harness/Harness.h"
+#include "kit/Stage.h"
+#include "settings/Consts.h"
+#include "settings/KeyConfig.h"
+#include "sim/Player.h"
+#include "stage/Boss.h"
+#include "stage/EnemyType.h"
+#include "stage/Level.h"
+#include "stage/SequenceItem_AddBoss.h"
+#include "support/StageRun.h"
+
+namespace {
+
+void tap(harness::Run& run, int frame, int code) {
+  run.script.push_back({frame, harness::Input::KEY_DOWN, code});
+  run.script.push_back({frame + 3, harness::Input::KEY_UP, code});
+}
+
+GameScene* gameScene() {
+  return Main::i ? dynamic_cast<GameScene*>(Main::i->currentScene.get()) : nullptr;
+}
+bool onMenu() { return Main::i && dynamic_cast<MenuScene*>(Main::i->currentScene.get()); }
+
+SequenceItem_AddBoss* bossStepOf(Level& level) {
+  const int i = stage_run::bossStep(level);
+  return i < 0 ? nullptr
+               : static_cast<SequenceItem_AddBoss*>(level.sequence[static_cast<size_t>(i)].get());
+}
+
+size_t enemyBullets(const PlayField& f) {
+  size_t n = 0;
+  for (const auto& b : f.particles.items) n += b.antiPlayer && !b.removed;
+  return n;
+}
+size_t liveEnemies(const PlayField& f) {
+  size_t n = 0;
+  for (const auto& e : f.enemies) n += !e->isEmitter && e->y > 0;
+  return n;
+}
+
+// Frames since the game scene came on, and the autopilot's keys for the next frame.
+struct Flight {
+  int start = -1;
+  int t = -1;
+  stage_run::Autopilot pilot;
+  // Called from onFrame; false while no game scene is current.
+  bool step(int frame) {
+    GameScene* g = gameScene();
+    if (!g) return false;
+    if (start < 0) start = frame;
+    t = frame - start;
+    if (!g->field.paused) pilot.hold(t, g->field);
+    return true;
+  }
+};
+
+}  // namespace
+
+// Start on the stand-in menu opens stage 1 on Normal: the title over the first frames, then a
+// wave with its bullets, then (the script jumped on) the boss with its bar. The start shot waits
+// for the title, whose letters fade in one by one over the first seven seconds.
+TEST(GameScreenshots, StageOneFromTheMenu) {
+  constexpr int START_SHOT = 430, WAVE_FROM = 1700, BOSS_AFTER = 60, BOSS_SHOT = 420;
+  harness::Run run;
+  run.name = "game_stage1";
+  run.frames = 3000;
+  tap(run, 330, KeyConfig::accept);
+  Flight flight;
+  bool waveShot = false, bossShown = false;
+  int waveAt = -1, bossAt = -1;
+  size_t waveEnemies = 0, waveBullets = 0;
+  run.onFrame = [&](int f) {
+    if (!flight.step(f)) return;
+    GameScene& g = *gameScene();
+    if (waveShot && bossAt < 0 && flight.t >= waveAt + BOSS_AFTER) {
+      stage_run::skipToBoss(*g.currentLevel());
+      bossAt = flight.t;
+    }
+    if (bossAt >= 0 && flight.t == bossAt + BOSS_SHOT)
+      bossShown = stage_run::bossFight(*g.currentLevel());
+    if (bossAt >= 0 && flight.t > bossAt + BOSS_SHOT) Main::i->quitGame();
+  };
+  run.shotName = [&](int) -> std::string {
+    GameScene* g = gameScene();
+    if (!g) return "";
+    if (flight.t == START_SHOT) return "game_stage1_start";
+    // The first busy moment after the opening: several enemies and their bullets on screen.
+    if (!waveShot && flight.t >= WAVE_FROM && liveEnemies(g->field) >= 3 &&
+        enemyBullets(g->field) >= 8) {
+      waveShot = true;
+      waveAt = flight.t;
+      waveEnemies = liveEnemies(g->field);
+      waveBullets = enemyBullets(g->field);
+      return "game_stage1_wave";
+    }
+    if (bossAt >= 0 && flight.t == bossAt + BOSS_SHOT) return "game_stage1_boss";
+    return "";
+  };
+  auto r = harness::run(run);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_GE(flight.start, 0) << "Start never opened the game scene";
+  EXPECT_TRUE(waveShot) << "no wave with bullets by frame " << run.frames;
+  EXPECT_GE(waveEnemies, 3u);
+  EXPECT_GE(waveBullets, 8u);
+  EXPECT_TRUE(bossShown) << "the boss was not being fought";
+  EXPECT_EQ(r.screenshots.size(), 3u);
+}
+
+// Stage 5 on Hard, started as the menus start a stage, jumped to the boss's busiest phase.
+TEST(GameScreenshots, StageFiveHardBoss) {
+  constexpr int PHASE = 4;  // the busiest phase (bench_game prints each phase's sprites)
+  constexpr int SHOT = 840;  // the stage title has faded by then
+  harness::Run run;
+  run.name = "game_stage5_hard";
+  run.frames = 1300;
+  Flight flight;
+  bool started = false, bossShown = false;
+  size_t bullets = 0;
+  run.onFrame = [&](int f) {
+    if (!started && onMenu() && f > 340) {
+      started = true;
+      GameStart::startStage(Player::CHAR_ONE, GameDifficulty::Hard, 5);
+    }
+    if (!flight.step(f)) return;
+    GameScene& g = *gameScene();
+    if (flight.t == 0) {
+      stage_run::skipToBoss(*g.currentLevel());
+      if (auto* b = bossStepOf(*g.currentLevel()); b && b->boss) b->boss->currentStage = PHASE;
+    }
+    if (flight.t == SHOT) {
+      bossShown = stage_run::bossFight(*g.currentLevel());
+      bullets = enemyBullets(g.field);
+    }
+    if (flight.t > SHOT) Main::i->quitGame();
+  };
+  run.shotName = [&](int) -> std::string {
+    return gameScene() && flight.t == SHOT ? "game_stage5_hard_boss" : "";
+  };
+  auto r = harness::run(run);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(bossShown);
+  EXPECT_GT(bullets, 50u);
+  EXPECT_EQ(r.screenshots.size(), 1u);
+}
+
+// The last stage's boss shot down phase by phase (each body left with one health point for the
+// autopilot to take), the tally, Continue, and the victory script's fireworks over the city.
+TEST(GameScreenshots, VictoryFireworks) {
+  constexpr int AFTER_FIREWORKS = 100;
+  harness::Run run;
+  run.name = "game_victory";
+  run.frames = 3600;
+  Flight flight;
+  bool started = false;
+  Level* lastStage = nullptr;
+  int victoryFrom = -1, fireworksFrom = -1, accepts = 0;
+  bool shot = false;
+  run.onFrame = [&](int f) {
+    if (!started && onMenu() && f > 340) {
+      started = true;
+      GameStart::startStage(Player::CHAR_ONE, GameDifficulty::Normal, 5);
+    }
+    if (!flight.step(f)) return;
+    GameScene& g = *gameScene();
+    Level* level = g.currentLevel().get();
+    if (flight.t == 0) {
+      stage_run::skipToBoss(*level);
+      lastStage = level;
+    }
+    if (level == lastStage) {
+      if (auto* b = bossStepOf(*level); b && b->boss) {
+        auto& boss = *b->boss;
+        if (boss.currentStage >= 0 && boss.currentStage < static_cast<int>(boss.stages.size())) {
+          auto& body = boss.stages[static_cast<size_t>(boss.currentStage)]->enemy;
+          if (body && body->health > 1) body->health = 1;
+        }
+      }
+      // The tally is up: Continue (the overlay reads the accept key's press).
+      if (g.field.levelEnded && f % 40 == 0) {
+        kit::Stage::get().keyDown(KeyConfig::accept);
+        ++accepts;
+      }
+      if (g.field.levelEnded && f % 40 == 4) kit::Stage::get().keyUp(KeyConfig::accept);
+    } else if (lastStage && victoryFrom < 0) {
+      victoryFrom = f;
+      kit::Stage::get().keyUp(KeyConfig::accept);
+      Keyz::reset();
+    }
+    if (shot) Main::i->quitGame();
+    if (victoryFrom >= 0) {
+      Keyz::reset();  // the victory script has nothing to fly
+      if (fireworksFrom < 0 && g.field.fireworksActivated) fireworksFrom = f;
+    }
+  };
+  run.shotName = [&](int f) -> std::string {
+    if (shot || fireworksFrom < 0 || f != fireworksFrom + AFTER_FIREWORKS) return "";
+    shot = true;
+    return "game_victory_fireworks";
+  };
+  auto r = harness::run(run);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_GT(accepts, 0) << "the last stage never ended";
+  EXPECT_GE(victoryFrom, 0) << "Continue after the last stage did not start the victory script";
+  EXPECT_GE(fireworksFrom, 0) << "no fireworks";
+  EXPECT_TRUE(shot);
+  EXPECT_EQ(r.screenshots.size(), 1u);
+}
