@@ -137,6 +137,8 @@ TEST_P(ExactPlayback, SavedReplayPlaysBackTickForTick) {
   EXPECT_GT(live.bossTicks, 500) << "the boss was fought";
   EXPECT_EQ(live.pausedFrames, PAUSE_FRAMES);
   ASSERT_EQ(live.level->replay->data.size(), 3u * TICKS) << "the pause left input in the replay";
+  // For comparing builds: every compiler and optimisation level flies the same run.
+  RecordProperty("finalHash", std::to_string(live.hashes.back()));
 
   // Saved and read back from the file.
   const std::string path = live.level->replay->save(*live.level);

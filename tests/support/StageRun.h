@@ -72,8 +72,9 @@ inline bool bossFight(const Level& level) {
 }
 
 // Moves the script on to its boss step, skipping the waves (and any music or district change
-// among them). Call after initLevel and before the first tick, the same way in the recorded and
-// in the played-back run. False when the stage has no boss.
+// among them) that lie before it. Call it between two ticks (before the first one, or later with
+// the waves' enemies still about) at the same tick in the recorded and in the played-back run.
+// False when the stage has no boss.
 inline bool skipToBoss(Level& level) {
   const int i = bossStep(level);
   if (i < 0) return false;
