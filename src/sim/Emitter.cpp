@@ -30,58 +30,56 @@ int maxTicksOf(EmitterKind kind) {
 // r * 2 - 1: a drift in [-1, 1).
 double drift() { return HelperElf::random() * 2 - 1; }
 
-// A fresh piece at the parent, drawn from `tile` and living `tickLength` steps.
-EffectParticle pieceAt(const EmitterParent& parent, int tile, int tickLength) {
-  EffectParticle p;
+// A fresh piece at the end of `out`, at the parent, drawn from `tile` and living `tickLength`
+// steps. Built in place: the trail list is long and a piece is added for most of its bullets.
+EffectParticle& pieceAt(EffectList& out, const EmitterParent& parent, int tile, int tickLength) {
+  EffectParticle& p = out.items.emplace_back();
   p.type = tile;
-  p.x = parent.x;
-  p.y = parent.y;
+  p.x = static_cast<float>(parent.x);
+  p.y = static_cast<float>(parent.y);
   p.tickLength = tickLength;
   return p;
 }
 
 // Motionless trail: the parent's scale, a random turn, no drift.
 void stillTrail(const EmitterParent& parent, EffectList& out, int tile, int tickLength,
-                double alpha, double alphaVel, double scaleVel) {
-  EffectParticle p = pieceAt(parent, tile, tickLength);
-  p.scale = parent.scale;
-  p.rotation = HelperElf::random();
+                float alpha, float alphaVel, float scaleVel) {
+  EffectParticle& p = pieceAt(out, parent, tile, tickLength);
+  p.scale = static_cast<float>(parent.scale);
+  p.rotation = static_cast<float>(HelperElf::random());
   p.alpha = alpha;
   p.alphaVel = alphaVel;
   p.scaleVel = scaleVel;
-  out.push(p);
 }
 
 // Shot sparkle: falls behind the shot over a 60-pixel band, turned and drifting at random.
 // The draws come in the order offset, turn, drift x, drift y.
-void shotSparkle(const EmitterParent& parent, EffectList& out, int tile, double alphaVel,
-                 double scaleVel) {
-  EffectParticle p = pieceAt(parent, tile, 25);
-  p.y = parent.y + HelperElf::randomInt(0, 60);
-  p.scale = parent.scale;
-  p.rotation = HelperElf::random();
-  p.vel_x = drift();
-  p.vel_y = drift();
-  p.alpha = 0.5;
+void shotSparkle(const EmitterParent& parent, EffectList& out, int tile, float alphaVel,
+                 float scaleVel) {
+  EffectParticle& p = pieceAt(out, parent, tile, 25);
+  p.y = static_cast<float>(parent.y + HelperElf::randomInt(0, 60));
+  p.scale = static_cast<float>(parent.scale);
+  p.rotation = static_cast<float>(HelperElf::random());
+  p.vel_x = static_cast<float>(drift());
+  p.vel_y = static_cast<float>(drift());
+  p.alpha = 0.5f;
   p.alphaVel = alphaVel;
   p.scaleVel = scaleVel;
-  out.push(p);
 }
 
 // Shield ring glitter: small, short-lived and drifting.
 void shieldGlitter(const EmitterParent& parent, EffectList& out, int tile) {
-  EffectParticle p = pieceAt(parent, tile, 5);
-  p.scale = 0.5;
-  p.rotation = HelperElf::random();
-  p.vel_x = drift();
-  p.vel_y = drift();
-  p.alpha = 0.5;
-  p.alphaVel = -0.1;
-  p.scaleVel = 0.2;
-  out.push(p);
+  EffectParticle& p = pieceAt(out, parent, tile, 5);
+  p.scale = 0.5f;
+  p.rotation = static_cast<float>(HelperElf::random());
+  p.vel_x = static_cast<float>(drift());
+  p.vel_y = static_cast<float>(drift());
+  p.alpha = 0.5f;
+  p.alphaVel = -0.1f;
+  p.scaleVel = 0.2f;
 }
 
-void emit(const Emitter& e, const EmitterParent& parent) {
+void emitFrom(const Emitter& e, const EmitterParent& parent) {
   if (!e.effects) return;
   EffectList& out = *e.effects;
   switch (e.kind) {
@@ -104,13 +102,12 @@ void emit(const Emitter& e, const EmitterParent& parent) {
       return;
     case EmitterKind::Purple: {
       // The only trail that starts larger than its bullet and shrinks.
-      EffectParticle p = pieceAt(parent, TileIndices::PURPLE_TRAIL, 25);
-      p.scale = parent.scale + 0.5;
-      p.rotation = HelperElf::random();
+      EffectParticle& p = pieceAt(out, parent, TileIndices::PURPLE_TRAIL, 25);
+      p.scale = static_cast<float>(parent.scale + 0.5);
+      p.rotation = static_cast<float>(HelperElf::random());
       p.alpha = 1;
-      p.alphaVel = -0.04;
-      p.scaleVel = -0.04;
-      out.push(p);
+      p.alphaVel = -0.04f;
+      p.scaleVel = -0.04f;
       return;
     }
     case EmitterKind::StrongShot:
@@ -131,24 +128,22 @@ void emit(const Emitter& e, const EmitterParent& parent) {
       return;
     case EmitterKind::Fireworks: {
       // The tail fades and shrinks to nothing over its life, from the spark's current alpha.
-      EffectParticle p = pieceAt(parent, e.tile, e.emitterLength);
-      p.scale = parent.scale * 0.5;
-      p.alpha = parent.alpha;
+      EffectParticle& p = pieceAt(out, parent, e.tile, e.emitterLength);
+      p.scale = static_cast<float>(parent.scale * 0.5);
+      p.alpha = static_cast<float>(parent.alpha);
       const double fade = e.emitterLength > 0 ? -1.0 / e.emitterLength : -1.0;
-      p.alphaVel = fade;
-      p.scaleVel = fade;
-      out.push(p);
+      p.alphaVel = static_cast<float>(fade);
+      p.scaleVel = static_cast<float>(fade);
       return;
     }
     case EmitterKind::Boss: {
       // Ghosts of the body that drift off and fade; they keep its size and turn.
-      EffectParticle p = pieceAt(parent, e.tile, 25);
-      p.scale = parent.scale;
-      p.vel_x = drift();
-      p.vel_y = drift();
+      EffectParticle& p = pieceAt(out, parent, e.tile, 25);
+      p.scale = static_cast<float>(parent.scale);
+      p.vel_x = static_cast<float>(drift());
+      p.vel_y = static_cast<float>(drift());
       p.alpha = 1;
-      p.alphaVel = -0.04;
-      out.push(p);
+      p.alphaVel = -0.04f;
       return;
     }
   }
@@ -157,18 +152,16 @@ void emit(const Emitter& e, const EmitterParent& parent) {
 }  // namespace
 
 Emitter::Emitter(EmitterKind kind_, EffectList* effects_, int tile_, int emitterLength_)
-    : kind(kind_), maxTicks(maxTicksOf(kind_)), tile(tile_), emitterLength(emitterLength_),
+    : kind(kind_),
+      maxTicks(static_cast<int8_t>(maxTicksOf(kind_))),
+      emitterLength(static_cast<int16_t>(emitterLength_)),
+      tile(static_cast<int16_t>(tile_)),
       effects(effects_) {}
 
-void Emitter::tick(EmitterParent parent) {
-  if (ticks != 0) {
-    --ticks;
-    return;
-  }
-  ticks = maxTicks;
+void Emitter::emit(EmitterParent parent) const {
   // The list may hold this emitter's parent and move it on the first append: emit from a copy.
   const Emitter self = *this;
-  emit(self, parent);
+  emitFrom(self, parent);
 }
 
 Emitter Emitter::newEmitter(const BulletType& bullet, EffectList* effects) {

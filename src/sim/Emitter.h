@@ -33,10 +33,10 @@ struct EmitterParent {
 class Emitter {
  public:
   EmitterKind kind = EmitterKind::None;
-  int ticks = 0;     // steps to wait before the next emission; 0 emits on the next tick
-  int maxTicks = 1;  // steps to wait after an emission
-  int tile = 0;      // Fireworks: the spark's tile; Boss: the body's tile
-  int emitterLength = 0;  // Fireworks: the life of each trail piece
+  int8_t ticks = 0;     // steps to wait before the next emission; 0 emits on the next tick
+  int8_t maxTicks = 1;  // steps to wait after an emission
+  int16_t emitterLength = 0;  // Fireworks: the life of each trail piece
+  int16_t tile = 0;           // Fireworks: the spark's tile; Boss: the body's tile
   EffectList* effects = nullptr;  // the scene list that receives the pieces (not owned)
 
   Emitter() = default;
@@ -48,8 +48,19 @@ class Emitter {
   // One logic step: emits when due, then waits maxTicks steps. The pieces go to the end of
   // `effects`, which may be the very list that holds the parent: nothing of the parent or of this
   // emitter is touched after the first append.
-  void tick(EmitterParent parent);
+  void tick(EmitterParent parent) {
+    if (ticks != 0) {
+      --ticks;
+      return;
+    }
+    ticks = maxTicks;
+    emit(parent);
+  }
 
   // The trail of an enemy bullet, by its kind's emitter id (1 blood ... 6 blue; others blood).
   static Emitter newEmitter(const BulletType& bullet, EffectList* effects);
+
+ private:
+  // Appends one emission's pieces; works on a copy of this emitter, which may move.
+  void emit(EmitterParent parent) const;
 };

@@ -353,7 +353,8 @@ void PlayField::focusMode() {
 }
 
 void PlayField::magnetAll() {
-  for (auto& c : collectibles.items) c.magnetToPlayer = true;
+  for (auto& c : collectibles.items)
+    if (!c.removed) c.magnetToPlayer = true;
 }
 
 // ---- bullet clearing ----

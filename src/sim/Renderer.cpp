@@ -46,20 +46,45 @@ inline void clampVelocity(Particle& p) {
   }
 }
 
-inline void appendSprite(std::vector<float>& tileData, const Particle& p) {
-  Renderer::appendTile(tileData, p.x, p.y, p.type, p.scale * Renderer::TEXTURE_SCALE, p.rotation,
-                       p.alpha);
-}
+// Gathers a pass's sprites on the stack and hands them to the tile data in blocks: the long
+// passes spare a capacity test per number. Only the pass itself may add tiles while it is alive.
+class TileWriter {
+ public:
+  explicit TileWriter(std::vector<float>& tileData) : tileData_(tileData) {}
+  ~TileWriter() { flush(); }
+  TileWriter(const TileWriter&) = delete;
+  TileWriter& operator=(const TileWriter&) = delete;
 
-// The trail emitter may append to the very list that holds the sprite, so it runs on a copy and
-// only its counter is written back, by index, once it is done.
-template <class List>
-inline void tickEmitter(List& list, size_t i) {
-  auto& s = list[i];
-  if (!s.emitter) return;
-  Emitter em = s.emitter;
-  em.tick(EmitterParent{s.x, s.y, s.scale, s.alpha});
-  list[i].emitter.ticks = em.ticks;
+  void add(float x, float y, int tile, float scale, float rotation, float alpha) {
+    if (end_ == block_ + 6 * BLOCK) flush();
+    end_[0] = x;
+    end_[1] = y;
+    end_[2] = static_cast<float>(tile);
+    end_[3] = scale;
+    end_[4] = rotation;
+    end_[5] = alpha;
+    end_ += 6;
+  }
+  void add(const Particle& p) {
+    add(static_cast<float>(p.x), static_cast<float>(p.y), p.type,
+        static_cast<float>(p.scale * Renderer::TEXTURE_SCALE), static_cast<float>(p.rotation),
+        static_cast<float>(p.alpha));
+  }
+  void flush() {
+    tileData_.insert(tileData_.end(), block_, end_);
+    end_ = block_;
+  }
+
+ private:
+  static constexpr size_t BLOCK = 256;
+  std::vector<float>& tileData_;
+  float block_[6 * BLOCK];
+  float* end_ = block_;
+};
+
+// Out of the effect walk's way: few effects carry an emitter.
+[[gnu::noinline]] void tickEmitter(EffectParticle& e) {
+  e.emitter.tick(EmitterParent{e.x, e.y, e.scale, e.alpha});
 }
 
 bool isMovingKind(int type) {
@@ -109,33 +134,77 @@ void fireBullet(const Enemy& enemy, const PatternType& pattern, const PatternNod
 }  // namespace
 
 int Renderer::effects(std::vector<float>& tileData, EffectList& list) {
+  constexpr float LEFT = static_cast<float>(-MARGIN), RIGHT = static_cast<float>(FIELD_W + MARGIN);
+  constexpr float TOP = static_cast<float>(-MARGIN), BOTTOM = static_cast<float>(FIELD_H + MARGIN);
+  constexpr float HALF = static_cast<float>(TEXTURE_SCALE);
   const size_t n = list.size();
-  for (size_t i = n; i-- > 0;) {
-    EffectParticle& e = list[i];
-    if (e.removed) continue;
-    if (++e.tick >= e.tickLength) {
-      list.remove(i);
-      continue;
+  if (n == 0) return 0;
+  // The sprites gather on the stack, a block of the list at a time: unlike TileWriter, no test
+  // per sprite and no call inside the walk but the rare emitter.
+  constexpr size_t BLOCK = 512;
+  float block[6 * BLOCK];
+  // Only an emitter's append can move the list; `s` is taken again after each emission.
+  EffectParticle* s = &list[0];
+  // What the walk keeps moves up to fill [kept, n), in its order: the dead drop out of the
+  // list as it goes, and the front part left behind is dropped at the end without moving.
+  size_t kept = n;
+  for (size_t end = n; end > 0;) {
+    const size_t begin = end > BLOCK ? end - BLOCK : 0;
+    float* out = block;
+    for (size_t i = end; i-- > begin;) {
+      EffectParticle& e = s[i];
+      if (e.removed) continue;
+      const int tick = e.tick + 1;
+      if (tick >= e.tickLength) continue;
+      const float x = e.x, y = e.y;
+      if (x > RIGHT + e.boxWidth || x < LEFT - e.boxWidth || y > BOTTOM + e.boxHeight ||
+          y < TOP - e.boxHeight)
+        continue;
+      const float alpha = e.alpha, scale = e.scale;
+      out[0] = x;
+      out[1] = y;
+      out[2] = static_cast<float>(e.type);
+      out[3] = scale * HALF;
+      out[4] = e.rotation;
+      out[5] = alpha;
+      out += 6;
+      float vx = e.vel_x, vy = e.vel_y;
+      const float nx = x + vx, ny = y + vy;
+      vx += e.acc_x;
+      vy += e.acc_y;
+      const float na = std::min(std::max(alpha + e.alphaVel, 0.0f), 1.0f);
+      const float ns = scale + e.scaleVel * HALF;
+      if (e.hasLimits) {
+        if (vx > e.maxVelX) {
+          vx = e.maxVelX;
+        } else if (vx < e.minVelX) {
+          vx = e.minVelX;
+        }
+        if (vy > e.maxVelY) {
+          vy = e.maxVelY;
+        } else if (vy < e.minVelY) {
+          vy = e.minVelY;
+        }
+      }
+      EffectParticle& k = s[--kept];
+      if (kept != i) k = e;
+      k.tick = static_cast<int16_t>(tick);
+      k.x = nx;
+      k.y = ny;
+      k.vel_x = vx;
+      k.vel_y = vy;
+      k.alpha = na;
+      k.scale = ns;
+      if (k.emitter) {
+        // Last use of the sprite: the emitter may append to this list and move it.
+        tickEmitter(k);
+        s = &list[0];
+      }
     }
-    if (e.x > FIELD_W + MARGIN + e.boxWidth || e.x < -MARGIN - e.boxWidth ||
-        e.y > FIELD_H + MARGIN + e.boxHeight || e.y < -MARGIN - e.boxHeight) {
-      list.remove(i);
-      continue;
-    }
-    appendSprite(tileData, e);
-    moveSprite(e);
-    e.alpha += e.alphaVel;
-    if (e.alpha < 0) {
-      e.alpha = 0;
-    } else if (e.alpha > 1) {
-      e.alpha = 1;
-    }
-    e.scale += e.scaleVel * TEXTURE_SCALE;
-    clampVelocity(e);
-    // Last use of `e`: the emitter may append to this list.
-    tickEmitter(list, i);
+    end = begin;
+    tileData.insert(tileData.end(), block, out);
   }
-  list.compact();
+  list.dropFront(kept);
   return static_cast<int>(n);
 }
 
@@ -224,6 +293,7 @@ int Renderer::collectibles(std::vector<float>& tileData, CollectibleList& collec
 
 int Renderer::bullets(std::vector<float>& tileData, ParticleList& bullets, const Player& player,
                       EnemyList& enemies, PlayField& field) {
+  TileWriter out(tileData);
   int count = 0;
   for (size_t i = bullets.size(); i-- > 0;) {
     // Nothing in this pass appends to the bullet list, so `b` stays put.
@@ -235,7 +305,7 @@ int Renderer::bullets(std::vector<float>& tileData, ParticleList& bullets, const
       continue;
     }
     if (b.attackType && --b.attackTicks <= 0) b.nextAttackNode(player);
-    appendSprite(tileData, b);
+    out.add(b);
     moveSprite(b);
     if (b.emitter) b.emitter.tick(EmitterParent{b.x, b.y, b.scale, b.alpha});
     clampVelocity(b);

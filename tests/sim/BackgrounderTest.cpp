@@ -47,7 +47,7 @@ std::vector<int> every(int period, int steps) {
 void expectScrolling(const EffectParticle& p, double y) {
   EXPECT_EQ(p.y, y);
   EXPECT_EQ(p.vel_x, 0);
-  EXPECT_EQ(p.vel_y, 6.2);
+  EXPECT_FLOAT_EQ(p.vel_y, 6.2);
   EXPECT_EQ(p.scale, 4.0);
   EXPECT_EQ(p.alpha, 1);
   EXPECT_EQ(p.tickLength, 242);
@@ -155,7 +155,7 @@ TEST_F(BackgrounderTest, FirstTickPlacesARowADustCloudAndAGroundStrip) {
   EXPECT_EQ(dust.x, 0.5 * 860 - 300);
   EXPECT_EQ(dust.y, -400);
   EXPECT_EQ(dust.vel_x, 0);
-  EXPECT_EQ(dust.vel_y, 16.2 + 0.25 * 20);
+  EXPECT_FLOAT_EQ(dust.vel_y, 16.2 + 0.25 * 20);
   EXPECT_EQ(dust.scale, 12);
   EXPECT_EQ(dust.alpha, 0.75);
   EXPECT_EQ(dust.tickLength, 242);

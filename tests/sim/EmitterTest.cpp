@@ -92,14 +92,14 @@ TEST_F(EmitterTest, OneEmissionPerKindMatchesItsLookAndDrawOrder) {
     EXPECT_EQ(p.tickLength, l.tickLength);
     EXPECT_EQ(p.tick, 0);
     EXPECT_EQ(p.scale, l.scale);
-    EXPECT_EQ(p.rotation, l.rotation);
-    EXPECT_EQ(p.vel_x, l.vel_x);
-    EXPECT_EQ(p.vel_y, l.vel_y);
+    EXPECT_FLOAT_EQ(p.rotation, l.rotation);
+    EXPECT_FLOAT_EQ(p.vel_x, l.vel_x);
+    EXPECT_FLOAT_EQ(p.vel_y, l.vel_y);
     EXPECT_EQ(p.acc_x, 0);
     EXPECT_EQ(p.acc_y, 0);
     EXPECT_EQ(p.alpha, l.alpha);
-    EXPECT_EQ(p.alphaVel, l.alphaVel);
-    EXPECT_EQ(p.scaleVel, l.scaleVel);
+    EXPECT_FLOAT_EQ(p.alphaVel, l.alphaVel);
+    EXPECT_FLOAT_EQ(p.scaleVel, l.scaleVel);
     EXPECT_FALSE(p.emitter);
     EXPECT_EQ(scripted_random::draws, l.draws);
   }
@@ -121,14 +121,14 @@ TEST_F(EmitterTest, MissileEmissionIsACloudOfNineEachWithItsOwnDraws) {
     EXPECT_GE(offset, 0);
     EXPECT_LE(offset, 60);
     EXPECT_EQ(p.y, 200 + offset);
-    EXPECT_EQ(p.rotation, r[1]);
-    EXPECT_EQ(p.vel_x, r[2] * 2 - 1);
-    EXPECT_EQ(p.vel_y, r[3] * 2 - 1);
+    EXPECT_FLOAT_EQ(p.rotation, r[1]);
+    EXPECT_FLOAT_EQ(p.vel_x, r[2] * 2 - 1);
+    EXPECT_FLOAT_EQ(p.vel_y, r[3] * 2 - 1);
     EXPECT_EQ(p.type, TileIndices::PINK_TRAIL);
     EXPECT_EQ(p.tickLength, 25);
     EXPECT_EQ(p.alpha, 0.5);
-    EXPECT_EQ(p.alphaVel, -0.05);
-    EXPECT_EQ(p.scaleVel, 0.4);
+    EXPECT_FLOAT_EQ(p.alphaVel, -0.05);
+    EXPECT_FLOAT_EQ(p.scaleVel, 0.4);
   }
   // The extremes of the band: 0 and 60 pixels behind the missile.
   scripted_random::play({0, 0.5, 0.5, 0.5, 0.9999999, 0.5, 0.5, 0.5});
@@ -148,9 +148,9 @@ TEST_F(EmitterTest, FireworksTailFadesOverItsLengthFromTheSparksAlpha) {
     EXPECT_EQ(list[0].type, 55);
     EXPECT_EQ(list[0].tickLength, length);
     EXPECT_EQ(list[0].scale, 1.0);  // half the spark's 2
-    EXPECT_EQ(list[0].alpha, 0.8);
-    EXPECT_EQ(list[0].alphaVel, -1.0 / length);
-    EXPECT_EQ(list[0].scaleVel, -1.0 / length);
+    EXPECT_FLOAT_EQ(list[0].alpha, 0.8);
+    EXPECT_FLOAT_EQ(list[0].alphaVel, -1.0 / length);
+    EXPECT_FLOAT_EQ(list[0].scaleVel, -1.0 / length);
     EXPECT_EQ(list[0].rotation, 0);
   }
   EXPECT_EQ(-1.0 / 40, -0.025);

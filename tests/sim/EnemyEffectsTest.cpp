@@ -34,8 +34,8 @@ TEST_F(EnemyEffectsTest, AuraOnlyForTheBasicEffectAndNeverForFiringPoints) {
   EXPECT_EQ(p.x, 120);
   EXPECT_EQ(p.y, 80);
   EXPECT_EQ(p.tickLength, 33);
-  EXPECT_EQ(p.alpha, 0.6);
-  EXPECT_EQ(p.scaleVel, -0.04);
+  EXPECT_FLOAT_EQ(p.alpha, 0.6);
+  EXPECT_FLOAT_EQ(p.scaleVel, -0.04);
   EXPECT_EQ(p.scale, 1);
   EXPECT_EQ(p.vel_x, 0);
   EXPECT_EQ(p.vel_y, 0);
@@ -74,13 +74,13 @@ TEST_F(EnemyEffectsTest, HitSparkOnlyForTheBasicHit) {
   EXPECT_EQ(p.type, TileIndices::BLOOD_TRAIL);
   EXPECT_EQ(p.x, 120);
   EXPECT_EQ(p.y, 80);
-  EXPECT_EQ(p.vel_x, 4 * 0.1 - 2);
-  EXPECT_EQ(p.vel_y, 4 * 0.2 - 2);
-  EXPECT_EQ(p.rotation, 0.3);
-  EXPECT_EQ(p.scale, 0.6 * 0.4 + 0.5);
+  EXPECT_FLOAT_EQ(p.vel_x, 4 * 0.1 - 2);
+  EXPECT_FLOAT_EQ(p.vel_y, 4 * 0.2 - 2);
+  EXPECT_FLOAT_EQ(p.rotation, 0.3);
+  EXPECT_FLOAT_EQ(p.scale, 0.6 * 0.4 + 0.5);
   EXPECT_EQ(p.tickLength, 50);
-  EXPECT_EQ(p.scaleVel, 0.02);
-  EXPECT_EQ(p.alphaVel, -0.02);
+  EXPECT_FLOAT_EQ(p.scaleVel, 0.02);
+  EXPECT_FLOAT_EQ(p.alphaVel, -0.02);
   EXPECT_FALSE(p.hasLimits);
   EXPECT_FALSE(p.emitter);
 
@@ -131,11 +131,11 @@ TEST_F(EnemyEffectsTest, GibRisesThenFallsBackWithoutSpeedLimit) {
   EXPECT_EQ(g.vel_x, 8 * 0.25 - 4);
   EXPECT_EQ(g.vel_y, -3 - 5 * 0.5);
   EXPECT_EQ(g.acc_x, 0);
-  EXPECT_EQ(g.acc_y, 0.2);
+  EXPECT_FLOAT_EQ(g.acc_y, 0.2);
   EXPECT_EQ(g.rotation, 0.75);
-  EXPECT_EQ(g.scale, 0.6 * 0.1 + 0.5);
+  EXPECT_FLOAT_EQ(g.scale, 0.6 * 0.1 + 0.5);
   EXPECT_EQ(g.tickLength, 110);
-  EXPECT_EQ(g.scaleVel, -0.01);
+  EXPECT_FLOAT_EQ(g.scaleVel, -0.01);
   EXPECT_EQ(g.alphaVel, 0);
   EXPECT_FALSE(g.hasLimits);
 

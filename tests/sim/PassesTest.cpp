@@ -98,7 +98,7 @@ TEST_F(PassesTest, EffectDrawnBeforeItMoves) {
   EXPECT_EQ(a.y, 53);
   EXPECT_EQ(a.vel_x, 2.5);  // 3 held at the limit
   EXPECT_EQ(a.alpha, 1);
-  EXPECT_DOUBLE_EQ(a.scale, 2.1);
+  EXPECT_FLOAT_EQ(a.scale, 2.1);
   EXPECT_EQ(a.tick, 1);
 
   // Fading below nothing stops at nothing.

@@ -336,17 +336,17 @@ TEST_F(FieldFixture, MagnetAndFocusAurasOrbitThePlayer) {
     const auto& aura = field->effects_background[0];
     EXPECT_EQ(aura.type, c.aura);
     EXPECT_EQ(aura.tickLength, 2);
-    EXPECT_EQ(aura.rotation, a);
+    EXPECT_FLOAT_EQ(aura.rotation, a);
     const double b = c.turn * a;
     const auto& s1 = field->effects_background[1];
     const auto& s2 = field->effects_background[2];
     EXPECT_EQ(s1.type, c.spark);
-    EXPECT_DOUBLE_EQ(s1.x, 280 + std::cos(b) * 50);
-    EXPECT_DOUBLE_EQ(s1.y, 600 + std::sin(b) * 50);
-    EXPECT_DOUBLE_EQ(s2.x, 280 - std::cos(b) * 50);
-    EXPECT_DOUBLE_EQ(s2.y, 600 - std::sin(b) * 50);
+    EXPECT_FLOAT_EQ(s1.x, 280 + std::cos(b) * 50);
+    EXPECT_FLOAT_EQ(s1.y, 600 + std::sin(b) * 50);
+    EXPECT_FLOAT_EQ(s2.x, 280 - std::cos(b) * 50);
+    EXPECT_FLOAT_EQ(s2.y, 600 - std::sin(b) * 50);
     EXPECT_EQ(s2.tickLength, 20);
-    EXPECT_EQ(s2.scaleVel, -0.05);
+    EXPECT_FLOAT_EQ(s2.scaleVel, -0.05);
   }
 }
 

@@ -281,7 +281,7 @@ TEST_F(PlayerTest, TrailPairEveryFrameAtThePositionBeforeTheMove) {
   EXPECT_EQ(l.y, 588);
   EXPECT_EQ(l.type, TileIndices::TRAIL_PINK);
   EXPECT_EQ(l.tickLength, 20);
-  EXPECT_EQ(l.alphaVel, -0.05);
+  EXPECT_FLOAT_EQ(l.alphaVel, -0.05);
   start(Player::CHAR_TWO);
   frame(0);
   EXPECT_EQ(field->effects_background[3].type, TileIndices::TRAIL_PURPLE);
@@ -294,9 +294,9 @@ TEST_F(PlayerTest, RingOfParticlesFliesOutAndSlows) {
   EXPECT_EQ(first.type, TileIndices::RED_PLUS);
   EXPECT_EQ(first.vel_x, 5);
   EXPECT_EQ(first.vel_y, 0);
-  EXPECT_EQ(first.acc_x, -0.05);
+  EXPECT_FLOAT_EQ(first.acc_x, -0.05);
   EXPECT_EQ(first.tickLength, 100);
-  EXPECT_EQ(first.alphaVel, -0.01);
+  EXPECT_FLOAT_EQ(first.alphaVel, -0.01);
   const auto& quarter = field->effects_background[9];  // 90 degrees: straight down
   EXPECT_NEAR(quarter.vel_x, 0, 1e-3);  // the degree factor is 0.017453
   EXPECT_NEAR(quarter.vel_y, 5, 1e-3);
