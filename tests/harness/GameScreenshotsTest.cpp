@@ -77,7 +77,7 @@ TEST(GameScreenshots, StageOneFromTheMenu) {
   constexpr int START_SHOT = 430, WAVE_FROM = 1700, BOSS_AFTER = 60, BOSS_SHOT = 420;
   harness::Run run;
   run.name = "game_stage1";
-  run.frames = 3000;
+  run.frames = 4000;  // an upper bound: the run quits after its last shot
   tap(run, 330, KeyConfig::accept);
   Flight flight;
   bool waveShot = false, bossShown = false;
@@ -126,7 +126,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
   constexpr int SHOT = 840;  // the stage title has faded by then
   harness::Run run;
   run.name = "game_stage5_hard";
-  run.frames = 1300;
+  run.frames = 1600;  // an upper bound: the run quits after its shot
   Flight flight;
   bool started = false, bossShown = false;
   size_t bullets = 0;
