@@ -31,13 +31,17 @@ int maxTicksOf(EmitterKind kind) {
 double drift() { return HelperElf::random() * 2 - 1; }
 
 // A fresh piece at the end of `out`, at the parent, drawn from `tile` and living `tickLength`
-// steps. Built in place: the trail list is long and a piece is added for most of its bullets.
+// steps. Built in place from a blank copy: the trail list is long, a piece is added for most of
+// its bullets, and its end is memory not touched for a while, so the next pieces' room is asked
+// for ahead.
 EffectParticle& pieceAt(EffectList& out, const EmitterParent& parent, int tile, int tickLength) {
-  EffectParticle& p = out.items.emplace_back();
+  static const EffectParticle blank;
+  EffectParticle& p = out.push(blank);
+  __builtin_prefetch(&p + 8, 1);
   p.type = tile;
   p.x = static_cast<float>(parent.x);
   p.y = static_cast<float>(parent.y);
-  p.tickLength = tickLength;
+  p.tickLength = static_cast<int16_t>(tickLength);
   return p;
 }
 

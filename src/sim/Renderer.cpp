@@ -134,8 +134,11 @@ void fireBullet(const Enemy& enemy, const PatternType& pattern, const PatternNod
 }  // namespace
 
 int Renderer::effects(std::vector<float>& tileData, EffectList& list) {
-  constexpr float LEFT = static_cast<float>(-MARGIN), RIGHT = static_cast<float>(FIELD_W + MARGIN);
-  constexpr float TOP = static_cast<float>(-MARGIN), BOTTOM = static_cast<float>(FIELD_H + MARGIN);
+  // The field's middle and half its size with the margin: a sprite is dropped once it is further
+  // from the middle than that and its own box.
+  constexpr float MID_X = static_cast<float>(FIELD_W / 2), MID_Y = static_cast<float>(FIELD_H / 2);
+  constexpr float REACH_X = static_cast<float>(FIELD_W / 2 + MARGIN);
+  constexpr float REACH_Y = static_cast<float>(FIELD_H / 2 + MARGIN);
   constexpr float HALF = static_cast<float>(TEXTURE_SCALE);
   const size_t n = list.size();
   if (n == 0) return 0;
@@ -143,68 +146,69 @@ int Renderer::effects(std::vector<float>& tileData, EffectList& list) {
   // per sprite and no call inside the walk but the rare emitter.
   constexpr size_t BLOCK = 512;
   float block[6 * BLOCK];
-  // Only an emitter's append can move the list; `s` is taken again after each emission.
-  EffectParticle* s = &list[0];
   // What the walk keeps moves up to fill [kept, n), in its order: the dead drop out of the
   // list as it goes, and the front part left behind is dropped at the end without moving.
-  size_t kept = n;
+  // Only an emitter's append can move the list; the pointers are taken again after one.
+  EffectParticle* base = &list[0];
+  EffectParticle* kept = base + n;
   for (size_t end = n; end > 0;) {
     const size_t begin = end > BLOCK ? end - BLOCK : 0;
     float* out = block;
-    for (size_t i = end; i-- > begin;) {
-      EffectParticle& e = s[i];
-      if (e.removed) continue;
-      const int tick = e.tick + 1;
-      if (tick >= e.tickLength) continue;
-      const float x = e.x, y = e.y;
-      if (x > RIGHT + e.boxWidth || x < LEFT - e.boxWidth || y > BOTTOM + e.boxHeight ||
-          y < TOP - e.boxHeight)
+    for (EffectParticle* e = base + end; e-- != base + begin;) {
+      if (e->removed) continue;
+      const int tick = e->tick + 1;
+      if (tick >= e->tickLength) continue;
+      const float x = e->x, y = e->y;
+      if (std::abs(x - MID_X) > REACH_X + e->boxWidth || std::abs(y - MID_Y) > REACH_Y + e->boxHeight)
         continue;
-      const float alpha = e.alpha, scale = e.scale;
+      const float alpha = e->alpha, scale = e->scale;
       out[0] = x;
       out[1] = y;
-      out[2] = static_cast<float>(e.type);
+      out[2] = static_cast<float>(e->type);
       out[3] = scale * HALF;
-      out[4] = e.rotation;
+      out[4] = e->rotation;
       out[5] = alpha;
       out += 6;
-      float vx = e.vel_x, vy = e.vel_y;
+      float vx = e->vel_x, vy = e->vel_y;
       const float nx = x + vx, ny = y + vy;
-      vx += e.acc_x;
-      vy += e.acc_y;
-      const float na = std::min(std::max(alpha + e.alphaVel, 0.0f), 1.0f);
-      const float ns = scale + e.scaleVel * HALF;
-      if (e.hasLimits) {
-        if (vx > e.maxVelX) {
-          vx = e.maxVelX;
-        } else if (vx < e.minVelX) {
-          vx = e.minVelX;
+      vx += e->acc_x;
+      vy += e->acc_y;
+      const float na = std::min(std::max(alpha + e->alphaVel, 0.0f), 1.0f);
+      const float ns = scale + e->scaleVel * HALF;
+      if (e->hasLimits) {
+        if (vx > e->maxVelX) {
+          vx = e->maxVelX;
+        } else if (vx < e->minVelX) {
+          vx = e->minVelX;
         }
-        if (vy > e.maxVelY) {
-          vy = e.maxVelY;
-        } else if (vy < e.minVelY) {
-          vy = e.minVelY;
+        if (vy > e->maxVelY) {
+          vy = e->maxVelY;
+        } else if (vy < e->minVelY) {
+          vy = e->minVelY;
         }
       }
-      EffectParticle& k = s[--kept];
-      if (kept != i) k = e;
-      k.tick = static_cast<int16_t>(tick);
-      k.x = nx;
-      k.y = ny;
-      k.vel_x = vx;
-      k.vel_y = vy;
-      k.alpha = na;
-      k.scale = ns;
-      if (k.emitter) {
+      EffectParticle* k = --kept;
+      if (k != e) *k = *e;
+      k->tick = static_cast<int16_t>(tick);
+      k->x = nx;
+      k->y = ny;
+      k->vel_x = vx;
+      k->vel_y = vy;
+      k->alpha = na;
+      k->scale = ns;
+      if (k->emitter) {
         // Last use of the sprite: the emitter may append to this list and move it.
-        tickEmitter(k);
-        s = &list[0];
+        const ptrdiff_t at = e - base, to = k - base;
+        tickEmitter(*k);
+        base = &list[0];
+        e = base + at;
+        kept = base + to;
       }
     }
     end = begin;
     tileData.insert(tileData.end(), block, out);
   }
-  list.dropFront(kept);
+  list.dropFront(static_cast<size_t>(kept - base));
   return static_cast<int>(n);
 }
 
