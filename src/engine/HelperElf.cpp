@@ -6,9 +6,10 @@ namespace {
 double (*g_source)() = nullptr;
 
 double defaultRandom() {
-  // Seeded once from the clock and the process: cosmetic effects differ from run to run.
+  // Seeded once from the system: cosmetic effects differ from run to run. The top 53 bits of one
+  // draw make a double in [0, 1); trails draw this tens of thousands of times a frame.
   static std::mt19937_64 gen(std::random_device{}());
-  return std::generate_canonical<double, 53>(gen) * (1.0 - 0x1p-53);
+  return static_cast<double>(gen() >> 11) * 0x1p-53;
 }
 }  // namespace
 
