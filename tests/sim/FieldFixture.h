@@ -7,32 +7,21 @@
 #include <vector>
 
 #include "engine/HelperElf.h"
-#include "engine/Keyz.h"
 #include "engine/SoundMeister.h"
 #include "engine/TileIndices.h"
 #include "engine/TilesheetMeister.h"
-#include "kit/Audio.h"
-#include "settings/KeyConfig.h"
 #include "settings/Settings.h"
 #include "sim/PlayField.h"
 #include "sim/Player.h"
 #include "sim/RunState.h"
 #include "stage/EnemyType.h"
-#include "stage/Tick.h"
 #include "support/Headless.h"
+#include "support/SimKit.h"
 
 namespace field_test {
 
-class RecordingSound : public kit::Sound {
- public:
-  kit::SoundKind kind() const override { return kit::SoundKind::Effect; }
-  double length() const override { return 1.0; }
-  void play(const kit::SoundTransform& t) override { plays.push_back(t); }
-  std::shared_ptr<kit::SoundChannel> playChannel(double, const kit::SoundTransform&) override {
-    return nullptr;
-  }
-  std::vector<kit::SoundTransform> plays;
-};
+using testing_support::CountingSound;
+using testing_support::holdKeys;
 
 // The run state with its hooks counted and the boss bar switchable.
 struct RecordingRun : RunState {
@@ -46,20 +35,6 @@ struct RecordingRun : RunState {
   void onHurt() override { ++hurts; }
   void onDeath() override { ++deaths; }
 };
-
-// Holds exactly the keys standing for `bits`.
-inline void holdKeys(int bits) {
-  Keyz::reset();
-  const std::pair<int, int*> keys[] = {
-      {Tick::MOVE_UP, &KeyConfig::moveForward},  {Tick::MOVE_DOWN, &KeyConfig::moveBackward},
-      {Tick::MOVE_RIGHT, &KeyConfig::moveRight}, {Tick::MOVE_LEFT, &KeyConfig::moveLeft},
-      {Tick::FOCUS, &KeyConfig::focus},          {Tick::MAGNET, &KeyConfig::magnet},
-      {Tick::SHOOT, &KeyConfig::attack},         {Tick::SPECIAL_ATTACK, &KeyConfig::specialOffensive},
-      {Tick::SPECIAL_DEFENSE, &KeyConfig::specialDefensive},
-  };
-  for (auto [bit, code] : keys)
-    if (bits & bit) Keyz::set(*code, true);
-}
 
 class FieldFixture : public testing_support::HeadlessTest {
  protected:
@@ -116,9 +91,9 @@ class FieldFixture : public testing_support::HeadlessTest {
     return n;
   }
 
-  std::shared_ptr<RecordingSound> bossHit = std::make_shared<RecordingSound>();
-  std::shared_ptr<RecordingSound> collect = std::make_shared<RecordingSound>();
-  std::shared_ptr<RecordingSound> shieldBullet = std::make_shared<RecordingSound>();
+  std::shared_ptr<CountingSound> bossHit = std::make_shared<CountingSound>();
+  std::shared_ptr<CountingSound> collect = std::make_shared<CountingSound>();
+  std::shared_ptr<CountingSound> shieldBullet = std::make_shared<CountingSound>();
   RecordingRun run;
   std::unique_ptr<PlayField> field;
 };

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/SoundMeister.h"
-#include "kit/Audio.h"
 #include "settings/Settings.h"
 #include "sim/PlayField.h"
 #include "sim/Player.h"
@@ -20,19 +19,11 @@
 #include "stage/MoveNode.h"
 #include "stage/PatternType.h"
 #include "support/Headless.h"
+#include "support/SimKit.h"
 
 namespace pass_test {
 
-class CountingSound : public kit::Sound {
- public:
-  kit::SoundKind kind() const override { return kit::SoundKind::Effect; }
-  double length() const override { return 1.0; }
-  void play(const kit::SoundTransform& t) override { plays.push_back(t); }
-  std::shared_ptr<kit::SoundChannel> playChannel(double, const kit::SoundTransform&) override {
-    return nullptr;
-  }
-  std::vector<kit::SoundTransform> plays;
-};
+using testing_support::CountingSound;
 
 // Tile ids that stand out in the tile data.
 constexpr int BULLET_TILE = 41, BODY_TILE = 51, ATTACK_TILE = 52;

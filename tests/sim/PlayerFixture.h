@@ -6,31 +6,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Keyz.h"
 #include "engine/SoundMeister.h"
 #include "engine/TileIndices.h"
-#include "kit/Audio.h"
-#include "settings/KeyConfig.h"
 #include "settings/Settings.h"
 #include "sim/PlayField.h"
 #include "sim/Player.h"
 #include "sim/RunState.h"
 #include "stage/Tick.h"
 #include "support/Headless.h"
+#include "support/SimKit.h"
 
 namespace player_test {
 
-class CountingSound : public kit::Sound {
- public:
-  kit::SoundKind kind() const override { return kit::SoundKind::Effect; }
-  double length() const override { return 1.0; }
-  void play(const kit::SoundTransform& t) override { plays.push_back(t); }
-  std::shared_ptr<kit::SoundChannel> playChannel(double, const kit::SoundTransform&) override {
-    return nullptr;
-  }
-  size_t count() const { return plays.size(); }
-  std::vector<kit::SoundTransform> plays;
-};
+using testing_support::CountingSound;
 
 class PlayerFixture : public testing_support::HeadlessTest {
  protected:
@@ -81,18 +69,7 @@ class PlayerFixture : public testing_support::HeadlessTest {
   void frames(int bits, int n) {
     for (int i = 0; i < n; ++i) frame(bits);
   }
-  static void hold(int bits) {
-    Keyz::reset();
-    const std::pair<int, int*> keys[] = {
-        {Tick::MOVE_UP, &KeyConfig::moveForward},  {Tick::MOVE_DOWN, &KeyConfig::moveBackward},
-        {Tick::MOVE_RIGHT, &KeyConfig::moveRight}, {Tick::MOVE_LEFT, &KeyConfig::moveLeft},
-        {Tick::FOCUS, &KeyConfig::focus},          {Tick::MAGNET, &KeyConfig::magnet},
-        {Tick::SHOOT, &KeyConfig::attack},         {Tick::SPECIAL_ATTACK, &KeyConfig::specialOffensive},
-        {Tick::SPECIAL_DEFENSE, &KeyConfig::specialDefensive},
-    };
-    for (auto [bit, code] : keys)
-      if (bits & bit) Keyz::set(*code, true);
-  }
+  static void hold(int bits) { testing_support::holdKeys(bits); }
 
   std::shared_ptr<CountingSound> shoot = std::make_shared<CountingSound>();
   std::shared_ptr<CountingSound> noSpecial = std::make_shared<CountingSound>();

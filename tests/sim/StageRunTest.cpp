@@ -34,18 +34,12 @@ int scriptedInput(int t, const PlayField& field) {
   return bits;
 }
 
-class StageRun : public FieldFixture {
- protected:
-  std::shared_ptr<Level> loadStageOne() {
-    GameDataMeister::startNewCareer(GameDifficulty::Normal, 1);
-    return GameDataMeister::getNextLevel();
-  }
-};
+class StageRun : public FieldFixture {};
 
 }  // namespace
 
 TEST_F(StageRun, StageOnePlaysAndPlaysBackExactly) {
-  auto level = loadStageOne();
+  auto level = testing_support::loadStage(GameDifficulty::Normal, 1);
   ASSERT_TRUE(level);
   field->initLevel(level, Player::CHAR_ONE);
 
@@ -79,11 +73,7 @@ TEST_F(StageRun, StageOnePlaysAndPlaysBackExactly) {
   // Playback: a fresh field and run state from the replay header, the same stage anew.
   const std::shared_ptr<Replay> recorded = level->replay;
   field_test::RecordingRun run2;
-  run2.lives = recorded->lives;
-  run2.power = recorded->power;
-  run2.scoreUntilLife = recorded->livesScore;
-  run2.scoreUntilPower = recorded->powerScore;
-  run2.score = recorded->score;
+  testing_support::restoreRun(run2, *recorded);
   PlayField replayField(&run2);
   auto again = GameDataMeister::getCurrentLevel();
   ASSERT_TRUE(again);

@@ -13,11 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Keyz.h"
 #include "engine/Main.h"
 #include "engine/TilesheetMeister.h"
 #include "game/GameScene.h"
-#include "settings/KeyConfig.h"
 #include "sim/PlayField.h"
 #include "sim/Player.h"
 #include "sim/RunState.h"
@@ -27,32 +25,22 @@
 #include "stage/Replay.h"
 #include "stage/SequenceItem_AddBoss.h"
 #include "stage/Tick.h"
+#include "support/SimKit.h"
 
 namespace stage_run {
 
 // The real sprite ids (the passes look tiles up by them); call once per fresh process state.
 inline void initSheets() { TilesheetMeister::initParticles(); }
 
-// Stage `n` (1 to 5) of `d` as the start of a new career, or nothing when it cannot be loaded.
-inline std::shared_ptr<Level> loadStage(GameDifficulty d, int n) {
-  GameDataMeister::startNewCareer(d, n);
-  return GameDataMeister::getNextLevel();
-}
+using testing_support::holdKeys;
+using testing_support::loadStage;
+using testing_support::restoreRun;
 
 // The level a replay names, chosen as the menu's replay start chooses it.
 inline std::shared_ptr<Level> loadReplayStage(const Replay& replay) {
   GameDataMeister::difficulty = replay.playDifficulty();
   GameDataMeister::currentLevelIndex = replay.stageNumber();
   return GameDataMeister::getLevelByPrefix(replay.stage.value_or(""));
-}
-
-// The run state a replay starts from, as the menu's replay start sets it.
-inline void restoreRun(RunState& run, const Replay& replay) {
-  run.score = replay.score;
-  run.lives = replay.lives;
-  run.power = replay.power;
-  run.scoreUntilLife = replay.livesScore;
-  run.scoreUntilPower = replay.powerScore;
 }
 
 // Index of the script's first boss step, or -1.
@@ -109,20 +97,6 @@ inline std::shared_ptr<Level> startPlayback(GameScene& scene, const std::shared_
   scene.ui.hud->refresh();
   scene.playReplay(replay);
   return level;
-}
-
-// Holds exactly the keys bound to the bits of `bits`; every other key is up.
-inline void holdKeys(int bits) {
-  Keyz::reset();
-  const std::pair<int, int*> keys[] = {
-      {Tick::MOVE_UP, &KeyConfig::moveForward},  {Tick::MOVE_DOWN, &KeyConfig::moveBackward},
-      {Tick::MOVE_RIGHT, &KeyConfig::moveRight}, {Tick::MOVE_LEFT, &KeyConfig::moveLeft},
-      {Tick::FOCUS, &KeyConfig::focus},          {Tick::MAGNET, &KeyConfig::magnet},
-      {Tick::SHOOT, &KeyConfig::attack},         {Tick::SPECIAL_ATTACK, &KeyConfig::specialOffensive},
-      {Tick::SPECIAL_DEFENSE, &KeyConfig::specialDefensive},
-  };
-  for (auto [bit, code] : keys)
-    if (bits & bit) Keyz::set(*code, true);
 }
 
 // A scripted player: a pure function of the tick and the field. It always fires and lines up
