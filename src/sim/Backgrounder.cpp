@@ -1,6 +1,7 @@
 #include "sim/Backgrounder.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/HelperElf.h"
 #include "engine/TileIndices.h"
@@ -12,6 +13,57 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // A spacing in pixels as the number of scroll steps that covers it.
 int stepsFor(double distance) { return roundHalfUp(distance / Backgrounder::BG_SPEED); }
+
+// The five districts' scenery, district 1 first. The tile ids are read when a district is set
+// (the sheets number them at start-up). Row spacing is in pixels; ground strips and dust clouds
+// come at the same spacing everywhere.
+struct District {
+  std::vector<const int*> objects;
+  std::vector<const int*> effects;
+  double rowSpacing;
+  int inRowCount, interval, verticalInterval;
+  const int* ground;
+};
+
+const District& district(int index) {
+  using T = TileIndices;
+  static const District districts[] = {
+      {{&T::BUILDING_1, &T::BUILDING_2, &T::BUILDING_3, &T::BUILDING_4},
+       {&T::BUILDING_EFFECT_1, &T::BUILDING_EFFECT_2, &T::BUILDING_EFFECT_3, &T::BUILDING_EFFECT_4,
+        &T::BUILDING_EFFECT_5, &T::BUILDING_EFFECT_6, &T::BUILDING_EFFECT_7, &T::BUILDING_EFFECT_8},
+       125, 5, 200, 75, &T::GRASS},
+      {{&T::INDUSTRY_1, &T::INDUSTRY_2, &T::INDUSTRY_3, &T::INDUSTRY_4, &T::INDUSTRY_5,
+        &T::INDUSTRY_6, &T::INDUSTRY_7},
+       {}, 100, 4, 210, 60, &T::BROWNISH_ASPHALT},
+      {{&T::GARDENS_1, &T::GARDENS_2, &T::GARDENS_3, &T::GARDENS_4, &T::GARDENS_5, &T::GARDENS_6},
+       {}, 100, 7, 150, 50, &T::GRASS},
+      {{&T::RESIDENT_1, &T::RESIDENT_2, &T::RESIDENT_3, &T::RESIDENT_4, &T::RESIDENT_5},
+       {}, 150, 4, 200, 100, &T::GRASS},
+      {{&T::DOWNTOWN_1, &T::DOWNTOWN_2, &T::DOWNTOWN_3, &T::DOWNTOWN_4, &T::DOWNTOWN_5},
+       {}, 150, 4, 200, 100, &T::GRASS},
+  };
+  return districts[index];
+}
+
+std::vector<int> tilesOf(const std::vector<const int*>& ids) {
+  std::vector<int> tiles;
+  tiles.reserve(ids.size());
+  for (const int* id : ids) tiles.push_back(*id);
+  return tiles;
+}
+
+// Sets the district fields only: no counter, list of pieces or row alternation changes.
+void setDistrict(Backgrounder& bg, const District& d) {
+  bg.foregroundObjects = tilesOf(d.objects);
+  bg.foregroundEffects = tilesOf(d.effects);
+  bg.objectInterval = stepsFor(d.rowSpacing);
+  bg.groundInterval = stepsFor(140);
+  bg.effectInterval = stepsFor(15);
+  bg.inRowCount = d.inRowCount;
+  bg.interval = d.interval;
+  bg.verticalInterval = d.verticalInterval;
+  bg.ground = *d.ground;
+}
 }  // namespace
 
 Backgrounder::Backgrounder(EffectList& tiles, EffectList& objects, EffectList& effects,
@@ -37,74 +89,11 @@ void Backgrounder::setLevel(int level) {
   }
 }
 
-void Backgrounder::initBuildings() {
-  foregroundObjects = {TileIndices::BUILDING_1, TileIndices::BUILDING_2, TileIndices::BUILDING_3,
-                       TileIndices::BUILDING_4};
-  foregroundEffects = {TileIndices::BUILDING_EFFECT_1, TileIndices::BUILDING_EFFECT_2,
-                       TileIndices::BUILDING_EFFECT_3, TileIndices::BUILDING_EFFECT_4,
-                       TileIndices::BUILDING_EFFECT_5, TileIndices::BUILDING_EFFECT_6,
-                       TileIndices::BUILDING_EFFECT_7, TileIndices::BUILDING_EFFECT_8};
-  objectInterval = stepsFor(125);
-  groundInterval = stepsFor(140);
-  effectInterval = stepsFor(15);
-  inRowCount = 5;
-  interval = 200;
-  verticalInterval = 75;
-  ground = TileIndices::GRASS;
-}
-
-void Backgrounder::initIndustrial() {
-  foregroundObjects = {TileIndices::INDUSTRY_1, TileIndices::INDUSTRY_2, TileIndices::INDUSTRY_3,
-                       TileIndices::INDUSTRY_4, TileIndices::INDUSTRY_5, TileIndices::INDUSTRY_6,
-                       TileIndices::INDUSTRY_7};
-  foregroundEffects = {};
-  objectInterval = stepsFor(100);
-  groundInterval = stepsFor(140);
-  effectInterval = stepsFor(15);
-  inRowCount = 4;
-  interval = 210;
-  verticalInterval = 60;
-  ground = TileIndices::BROWNISH_ASPHALT;
-}
-
-void Backgrounder::initGardens() {
-  foregroundObjects = {TileIndices::GARDENS_1, TileIndices::GARDENS_2, TileIndices::GARDENS_3,
-                       TileIndices::GARDENS_4, TileIndices::GARDENS_5, TileIndices::GARDENS_6};
-  foregroundEffects = {};
-  objectInterval = stepsFor(100);
-  groundInterval = stepsFor(140);
-  effectInterval = stepsFor(15);
-  inRowCount = 7;
-  interval = 150;
-  verticalInterval = 50;
-  ground = TileIndices::GRASS;
-}
-
-void Backgrounder::initResident() {
-  foregroundObjects = {TileIndices::RESIDENT_1, TileIndices::RESIDENT_2, TileIndices::RESIDENT_3,
-                       TileIndices::RESIDENT_4, TileIndices::RESIDENT_5};
-  foregroundEffects = {};
-  objectInterval = stepsFor(150);
-  groundInterval = stepsFor(140);
-  effectInterval = stepsFor(15);
-  inRowCount = 4;
-  interval = 200;
-  verticalInterval = 100;
-  ground = TileIndices::GRASS;
-}
-
-void Backgrounder::initDowntown() {
-  foregroundObjects = {TileIndices::DOWNTOWN_1, TileIndices::DOWNTOWN_2, TileIndices::DOWNTOWN_3,
-                       TileIndices::DOWNTOWN_4, TileIndices::DOWNTOWN_5};
-  foregroundEffects = {};
-  objectInterval = stepsFor(150);
-  groundInterval = stepsFor(140);
-  effectInterval = stepsFor(15);
-  inRowCount = 4;
-  interval = 200;
-  verticalInterval = 100;
-  ground = TileIndices::GRASS;
-}
+void Backgrounder::initBuildings() { setDistrict(*this, district(0)); }
+void Backgrounder::initIndustrial() { setDistrict(*this, district(1)); }
+void Backgrounder::initGardens() { setDistrict(*this, district(2)); }
+void Backgrounder::initResident() { setDistrict(*this, district(3)); }
+void Backgrounder::initDowntown() { setDistrict(*this, district(4)); }
 
 void Backgrounder::tick() {
   if (objectTick != 0) {
