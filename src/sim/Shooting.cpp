@@ -10,8 +10,10 @@
 
 namespace {
 
-// A player bullet flying straight up from 40 pixels above the shooter.
-Particle playerBullet(double x, double y, double velY, int damage, double boxHeight, int tile) {
+// A player bullet flying straight up from 40 pixels above the shooter, its trail drawn behind
+// the field.
+Particle playerBullet(PlayField& scene, double x, double y, double velY, int damage,
+                      double boxHeight, int tile, EmitterKind trail) {
   Particle p;
   p.x = x;
   p.y = y - 40;
@@ -24,6 +26,7 @@ Particle playerBullet(double x, double y, double velY, int damage, double boxHei
   p.boxHeightHalf = boxHeight / 2;
   p.type = tile;
   p.antiEnemy = true;
+  p.emitter = Emitter(trail, &scene.effects_background);
   return p;
 }
 
@@ -42,9 +45,8 @@ void DoubleShooting::shoot() {
 }
 
 void DoubleShooting::shootBullet(double x, double y) {
-  Particle p = playerBullet(x, y, -30, 2, 30, TileIndices::PLAYER_BULLET_ONE);
-  p.emitter = Emitter(EmitterKind::SingleShot, &scene.effects_background);
-  scene.particles.push(p);
+  scene.particles.push(playerBullet(scene, x, y, -30, 2, 30, TileIndices::PLAYER_BULLET_ONE,
+                                    EmitterKind::SingleShot));
 }
 
 void StrongShooting::shoot() {
@@ -55,9 +57,8 @@ void StrongShooting::shoot() {
 }
 
 void StrongShooting::shootBullet(double x, double y) {
-  Particle p = playerBullet(x, y, -35, 3, 35, TileIndices::PLAYER_BULLET_TWO);
-  p.emitter = Emitter(EmitterKind::StrongShot, &scene.effects_background);
-  scene.particles.push(p);
+  scene.particles.push(playerBullet(scene, x, y, -35, 3, 35, TileIndices::PLAYER_BULLET_TWO,
+                                    EmitterKind::StrongShot));
 }
 
 void shieldStep(PlayField& scene, const Player& player, double& radius, double radiusMax,
@@ -125,10 +126,10 @@ void RainSpecial::shoot() {
 }
 
 void RainSpecial::shootBullet(double x, double y, double v) {
-  Particle p = playerBullet(x + 5 * v, y, -30, 1, 30, TileIndices::PLAYER_BULLET_ONE);
+  Particle p = playerBullet(scene, x + 5 * v, y, -30, 1, 30, TileIndices::PLAYER_BULLET_ONE,
+                            EmitterKind::SingleShot);
   p.vel_x = 7 * v;
   p.acc_x = -0.3 * v;
-  p.emitter = Emitter(EmitterKind::SingleShot, &scene.effects_background);
   scene.particles.push(p);
 }
 
@@ -146,7 +147,6 @@ void MissileSpecial::shoot() {
 }
 
 void MissileSpecial::shootBullet(double x, double y) {
-  Particle p = playerBullet(x, y, -15, 30, 30, TileIndices::PLAYER_BULLET_ONE);
-  p.emitter = Emitter(EmitterKind::MissileShot, &scene.effects_background);
-  scene.particles.push(p);
+  scene.particles.push(playerBullet(scene, x, y, -15, 30, 30, TileIndices::PLAYER_BULLET_ONE,
+                                    EmitterKind::MissileShot));
 }
