@@ -1,6 +1,5 @@
 #include "frontend/CompleteUI.h"
 
-#include "engine/Dorodiruv.h"
 #include "engine/OakLog.h"
 #include "engine/SoundMeister.h"
 #include "frontend/TextMenu.h"
@@ -63,20 +62,7 @@ void CompleteUI::complete() {
 }
 
 void CompleteUI::initMenu() {
-  menu->clearRows();
-  if (!game->playingReplay()) {
-    menu->addRow(Dorodiruv::CONTINUE, [this] { continueCareer(); });
-    menu->addRow(Dorodiruv::SAVE_REPLAY, [this] {
-      // Once saved the row goes and Quit keeps its place; a failed save leaves it to try again.
-      if (overlay::saveReplay(*game) && menu->rowCount() > 1 &&
-          menu->rows()[1].text == Dorodiruv::SAVE_REPLAY)
-        menu->removeRow(1);
-    });
-  }
-  menu->addRow(Dorodiruv::QUIT, [this] {
-    menu->close();
-    game->backToMenu();
-  });
+  overlay::fillEndMenu(*menu, *game, [this] { continueCareer(); });
 }
 
 void CompleteUI::initScore() {

@@ -1,6 +1,5 @@
 #include "frontend/DeathUI.h"
 
-#include "engine/Dorodiruv.h"
 #include "engine/OakLog.h"
 #include "engine/SoundMeister.h"
 #include "engine/TransitionMeister.h"
@@ -41,25 +40,12 @@ void DeathUI::update() {
 }
 
 void DeathUI::initMenu() {
-  menu->clearRows();
-  if (!game->playingReplay()) {
-    menu->addRow(Dorodiruv::CONTINUE, [this] {
-      menu->close();
-      std::weak_ptr<char> alive = alive_;
-      TransitionMeister::startTransition([this, alive] {
-        if (!alive.expired()) continueRun();
-      });
-    });
-    menu->addRow(Dorodiruv::SAVE_REPLAY, [this] {
-      // Once saved the row goes and Quit keeps its place; a failed save leaves it to try again.
-      if (overlay::saveReplay(*game) && menu->rowCount() > 1 &&
-          menu->rows()[1].text == Dorodiruv::SAVE_REPLAY)
-        menu->removeRow(1);
-    });
-  }
-  menu->addRow(Dorodiruv::QUIT, [this] {
+  overlay::fillEndMenu(*menu, *game, [this] {
     menu->close();
-    game->backToMenu();
+    std::weak_ptr<char> alive = alive_;
+    TransitionMeister::startTransition([this, alive] {
+      if (!alive.expired()) continueRun();
+    });
   });
 }
 

@@ -1,7 +1,9 @@
 #include "frontend/Overlay.h"
 
+#include "engine/Dorodiruv.h"
 #include "engine/OakLog.h"
 #include "engine/ScreenMeister.h"
+#include "frontend/TextMenu.h"
 #include "game/GameScene.h"
 #include "kit/Error.h"
 #include "stage/Level.h"
@@ -47,6 +49,24 @@ bool saveReplay(GameScene& game) {
                 true);
     return false;
   }
+}
+
+void fillEndMenu(TextMenu& menu, GameScene& game, std::function<void()> onContinue) {
+  menu.clearRows();
+  TextMenu* m = &menu;
+  GameScene* g = &game;
+  if (!game.playingReplay()) {
+    menu.addRow(Dorodiruv::CONTINUE, std::move(onContinue));
+    menu.addRow(Dorodiruv::SAVE_REPLAY, [m, g] {
+      // Once saved the row goes and Quit keeps its place; a failed save leaves it to try again.
+      if (saveReplay(*g) && m->rowCount() > 1 && m->rows()[1].text == Dorodiruv::SAVE_REPLAY)
+        m->removeRow(1);
+    });
+  }
+  menu.addRow(Dorodiruv::QUIT, [m, g] {
+    m->close();
+    g->backToMenu();
+  });
 }
 
 }  // namespace overlay

@@ -1,12 +1,14 @@
 #pragma once
 // What the in-game overlays share: the dark backdrop laid exactly over the play field, the place
-// of their menus, the replay save, and a token that keeps late timer callbacks off an overlay
+// of their menus, the replay save, the menu after a death or a stage's end, and a token that keeps late timer callbacks off an overlay
 // that is gone.
+#include <functional>
 #include <memory>
 
 #include "kit/Display.h"
 
 class GameScene;
+class TextMenu;
 
 namespace overlay {
 
@@ -19,6 +21,9 @@ double menuX(const kit::Sprite& backdrop);
 // Saves the replay of the running stage. A failure is one red line on the log; the run goes on.
 // True when the file was written.
 bool saveReplay(GameScene& game);
+// Fills the menu shown after a death or a stage's end: Continue and Save replay (neither while a
+// replay plays back), then Quit to the main menu.
+void fillEndMenu(TextMenu& menu, GameScene& game, std::function<void()> onContinue);
 
 // Held by an overlay; its timers hold a weak copy and do nothing once the overlay is gone.
 using Alive = std::shared_ptr<char>;
