@@ -21,6 +21,21 @@ namespace {
 constexpr int VALUE_WIDTH = 260, VALUE_HEIGHT = 40;
 constexpr uint32_t LIFE_ON = 0xff3f5a, LIFE_OFF = 0x3a2a36, ENERGY_ON = 0xffd23f,
                    ENERGY_OFF = 0x38341f, ICON_EDGE = 0x0a0610;
+
+// An opaque bar of `width` from the left edge; the bars are drawn back to front.
+void fillBar(kit::Graphics& g, uint32_t color, double width, double height) {
+  g.beginFill(color, 1);
+  g.drawRect(0, 0, width, height);
+  g.endFill();
+}
+
+// The enemy of the boss's running phase, or nothing between phases.
+const Enemy* phaseEnemy(const Boss& boss) {
+  if (boss.currentStage < 0 || boss.currentStage >= static_cast<int>(boss.stages.size()))
+    return nullptr;
+  const auto& stage = boss.stages[boss.currentStage];
+  return stage ? stage->enemy.get() : nullptr;
+}
 }  // namespace
 
 void HUD::added() {
@@ -141,12 +156,8 @@ void HUD::drawBar(kit::Sprite& bar, double value, double max) {
   const double ratio = max > 0 ? std::clamp(value / max, 0.0, 1.0) : 0.0;
   auto& g = bar.graphics;
   g.clear();
-  g.beginFill(0x333333, 1);
-  g.drawRect(0, 0, PROGRESS_WIDTH, PROGRESS_HEIGHT);
-  g.endFill();
-  g.beginFill(0xffffff, 1);
-  g.drawRect(0, 0, ratio * PROGRESS_WIDTH, PROGRESS_HEIGHT);
-  g.endFill();
+  fillBar(g, 0x333333, PROGRESS_WIDTH, PROGRESS_HEIGHT);
+  fillBar(g, 0xffffff, ratio * PROGRESS_WIDTH, PROGRESS_HEIGHT);
 }
 
 void HUD::setHighScore(double value) {
@@ -184,11 +195,9 @@ void HUD::updateGraphics() {
 }
 
 double HUD::bossRatio(const Boss& boss) {
-  if (boss.currentStage < 0 || boss.currentStage >= static_cast<int>(boss.stages.size()))
-    return 0;
-  const auto& stage = boss.stages[boss.currentStage];
-  if (!stage || !stage->enemy || !stage->enemy->type || stage->enemy->type->health <= 0) return 0;
-  const double r = static_cast<double>(stage->enemy->health) / stage->enemy->type->health;
+  const Enemy* enemy = phaseEnemy(boss);
+  if (!enemy || !enemy->type || enemy->type->health <= 0) return 0;
+  const double r = static_cast<double>(enemy->health) / enemy->type->health;
   return std::clamp(r, 0.0, 1.0);
 }
 
@@ -204,20 +213,11 @@ void HUD::updateBoss(Boss& boss) {
   if (bossBar) {
     auto& g = bossBar->graphics;
     g.clear();
-    g.beginFill(0x000000, 1);
-    g.drawRect(0, 0, BOSS_BAR_WIDTH, BOSS_BAR_HEIGHT);
-    g.endFill();
-    g.beginFill(0xffff00, 1);
-    g.drawRect(0, 0, goPercent * BOSS_BAR_WIDTH, BOSS_BAR_HEIGHT);
-    g.endFill();
-    g.beginFill(0xff0000, 1);
-    g.drawRect(0, 0, r * BOSS_BAR_WIDTH, BOSS_BAR_HEIGHT);
-    g.endFill();
+    fillBar(g, 0x000000, BOSS_BAR_WIDTH, BOSS_BAR_HEIGHT);
+    fillBar(g, 0xffff00, goPercent * BOSS_BAR_WIDTH, BOSS_BAR_HEIGHT);
+    fillBar(g, 0xff0000, r * BOSS_BAR_WIDTH, BOSS_BAR_HEIGHT);
   }
-  if (bossMarker && boss.currentStage >= 0 &&
-      boss.currentStage < static_cast<int>(boss.stages.size()) && boss.stages[boss.currentStage] &&
-      boss.stages[boss.currentStage]->enemy)
-    bossMarker->x = boss.stages[boss.currentStage]->enemy->x;
+  if (const Enemy* enemy = phaseEnemy(boss); bossMarker && enemy) bossMarker->x = enemy->x;
 }
 
 bool HUD::bossShown() const { return game && game->ingameUI && game->ingameUI->visible; }
