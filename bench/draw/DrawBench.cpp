@@ -24,6 +24,7 @@
 #include "kit/platform/GLWindow.h"
 #include "kit/platform/Renderer.h"
 #include "kit/platform/glFuncs.h"
+#include "common/BareDraw.h"
 
 namespace {
 
@@ -112,141 +113,21 @@ void fillTileData(std::vector<Mover>& movers, std::vector<float>& data) {
 
 // ---------------------------------------------------------------- the GL side
 
-struct Gpu {
-  std::unique_ptr<kit::GLWindow> window;
-  std::unique_ptr<kit::Renderer> renderer;
-  std::string error;
-};
-
-Gpu& gpu() {
-  static Gpu g = [] {
-    Gpu out;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      out.error = SDL_GetError();
-      return out;
-    }
-    out.window = kit::GLWindow::create("bench", W, H, false, false, false, &out.error);
-    if (!out.window) return out;
-    out.renderer = std::make_unique<kit::Renderer>();
-    if (!out.renderer->init(&out.error)) out.renderer.reset();
-    return out;
-  }();
-  return g;
-}
+using bench_common::BareDraw;
+using bench_common::Gpu;
+Gpu& gpu() { return bench_common::gpu(W, H); }
 
 const std::shared_ptr<kit::Tilesheet>& sheet() {
   static auto s = makeSheet();
   return s;
 }
 
-// The limit: no display list, no per-frame work but the draw itself. Every quad is baked once
-// (position, cos/sin, tile rectangle, centre, alpha) into a static buffer.
-class BareDraw {
- public:
-  bool init(std::string* error) {
-    const char* vs = R"(#version 330 core
-layout(location = 0) in vec4 a_xycs;   // position, cos, sin
-layout(location = 1) in vec4 a_rect;   // tile rectangle in sheet pixels
-layout(location = 2) in vec3 a_ca;     // centre, alpha
-uniform sampler2D u_tex;
-uniform vec2 u_size;
-out vec2 v_uv;
-out float v_alpha;
-void main() {
-  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  vec2 p = corner * a_rect.zw - a_ca.xy;
-  p = vec2(a_xycs.z * p.x - a_xycs.w * p.y, a_xycs.w * p.x + a_xycs.z * p.y) + a_xycs.xy;
-  gl_Position = vec4(p / u_size * vec2(2.0, -2.0) + vec2(-1.0, 1.0), 0.0, 1.0);
-  v_uv = (a_rect.xy + corner * a_rect.zw) / vec2(textureSize(u_tex, 0));
-  v_alpha = a_ca.z;
-})";
-    const char* fs = R"(#version 330 core
-uniform sampler2D u_tex;
-in vec2 v_uv;
-in float v_alpha;
-out vec4 o_color;
-void main() { o_color = texture(u_tex, v_uv) * v_alpha; })";
-    program_ = kit::buildGLProgram(vs, fs, error);
-    if (!program_) return false;
-    gl.UseProgram(program_);
-    gl.Uniform1i(gl.GetUniformLocation(program_, "u_tex"), 0);
-    GLint size = gl.GetUniformLocation(program_, "u_size");
-    gl.UseProgram(0);
-    sizeLoc_ = size;
-
-    // Same texture content as the renderer uploads: premultiplied.
-    const auto& img = *sheet()->image();
-    std::vector<uint8_t> pm(size_t(img.width()) * img.height() * 4);
-    const uint8_t* s = img.rgba();
-    for (size_t i = 0; i < pm.size(); i += 4) {
-      unsigned a = s[i + 3];
-      for (int c = 0; c < 3; ++c) pm[i + c] = uint8_t((s[i + c] * a + 127) / 255);
-      pm[i + 3] = uint8_t(a);
-    }
-    gl.GenTextures(1, &texture_);
-    gl.BindTexture(GL_TEXTURE_2D, texture_);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    GLint filter = SMOOTH ? GL_LINEAR : GL_NEAREST;
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA,
-                  GL_UNSIGNED_BYTE, pm.data());
-    gl.GenVertexArrays(1, &vao_);
-    gl.GenBuffers(1, &buffer_);
-    return gl.GetError() == GL_NO_ERROR;
-  }
-
-  void setSprites(const std::vector<Mover>& movers) {
-    std::vector<float> baked;
-    for (const auto& m : movers) {
-      const auto& t = sheet()->tiles()[size_t(m.id)];
-      float c = std::cos(m.rotation) * m.scale, s = std::sin(m.rotation) * m.scale;
-      baked.insert(baked.end(), {m.x, m.y, c, s, float(t.rect.x), float(t.rect.y),
-                                 float(t.rect.width), float(t.rect.height), float(t.centre.x),
-                                 float(t.centre.y), m.alpha});
-    }
-    count_ = GLsizei(movers.size());
-    gl.BindVertexArray(vao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(baked.size() * sizeof(float)), baked.data(),
-                  GL_STATIC_DRAW);
-    const GLsizei stride = 11 * sizeof(float);
-    const int sizes[3] = {4, 4, 3};
-    size_t offset = 0;
-    for (GLuint i = 0; i < 3; ++i) {
-      gl.EnableVertexAttribArray(i);
-      gl.VertexAttribDivisor(i, 1);
-      gl.VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                             reinterpret_cast<void*>(offset * sizeof(float)));
-      offset += size_t(sizes[i]);
-    }
-    gl.BindVertexArray(0);
-  }
-
-  void frame() {
-    gl.Viewport(0, 0, W, H);
-    gl.ClearColor(7 / 255.f, 7 / 255.f, 7 / 255.f, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.UseProgram(program_);
-    gl.Uniform2f(sizeLoc_, float(W), float(H));
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, texture_);
-    gl.BindSampler(0, 0);
-    gl.BindVertexArray(vao_);
-    gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count_);
-    gl.BindVertexArray(0);
-  }
-
- private:
-  GLuint program_ = 0, texture_ = 0, vao_ = 0, buffer_ = 0;
-  GLint sizeLoc_ = -1;
-  GLsizei count_ = 0;
-};
+// The movers' first frame, baked for the bare draw.
+void setSprites(BareDraw& bare, std::vector<Mover> movers) {
+  std::vector<float> data;
+  fillTileData(movers, data);
+  bare.setTiles(data);
+}
 
 bool ready(benchmark::State& state) {
   if (!gpu().renderer) {
@@ -285,7 +166,7 @@ class TileFrame {
 BareDraw* bareDraw(benchmark::State& state) {
   static BareDraw bare;
   static std::string error;
-  static bool ok = bare.init(&error);
+  static bool ok = bare.init(sheet(), SMOOTH, &error);
   if (!ok) state.SkipWithError(("bare draw: " + error).c_str());
   return ok ? &bare : nullptr;
 }
@@ -301,9 +182,9 @@ void BM_BareDraw(benchmark::State& state) {
   if (!ready(state)) return;
   BareDraw* bare = bareDraw(state);
   if (!bare) return;
-  bare->setSprites(makeMovers(int(state.range(0))));
+  setSprites(*bare, makeMovers(int(state.range(0))));
   for (auto _ : state) {
-    bare->frame();
+    bare->frame(W, H);
     gl.Finish();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -316,18 +197,18 @@ void BM_Paired(benchmark::State& state) {
   BareDraw* bare = bareDraw(state);
   if (!bare) return;
   int n = int(state.range(0));
-  bare->setSprites(makeMovers(n));
+  setSprites(*bare, makeMovers(n));
   TileFrame tiles(n);
   using Clock = std::chrono::steady_clock;
   double bareSeconds = 0, tileSeconds = 0;
   bool bareFirst = true;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    if (bareFirst) bare->frame(), gl.Finish();
+    if (bareFirst) bare->frame(W, H), gl.Finish();
     else tiles.frame();
     auto t1 = Clock::now();
     if (bareFirst) tiles.frame();
-    else bare->frame(), gl.Finish();
+    else bare->frame(W, H), gl.Finish();
     auto t2 = Clock::now();
     double a = std::chrono::duration<double>(t1 - t0).count();
     double b = std::chrono::duration<double>(t2 - t1).count();
