@@ -25,6 +25,7 @@
 #include "kit/platform/Renderer.h"
 #include "kit/platform/glFuncs.h"
 #include "common/BareDraw.h"
+#include "common/Collector.h"
 
 namespace {
 
@@ -244,40 +245,7 @@ BENCHMARK(BM_BuildInstanceData)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- summary
 
-// Console output (only the aggregates when repeated), and per benchmark the real time per
-// iteration in ms and the counters of every repetition.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> ms;
-  std::map<std::string, std::map<std::string, std::vector<double>>> counters;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) {
-        ms[r.run_name.str()].push_back(r.real_accumulated_time / double(r.iterations) * 1e3);
-        for (const auto& [k, c] : r.counters) counters[r.run_name.str()][k].push_back(c.value);
-      }
-      if (r.repetitions <= 1 || r.run_type == Run::RT_Aggregate) shown.push_back(r);
-    }
-    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
-  }
-  static double median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
-  double time(const std::string& name) const {
-    auto it = ms.find(name);
-    return it == ms.end() ? -1 : median(it->second);
-  }
-  double counter(const std::string& name, const std::string& key) const {
-    auto it = counters.find(name);
-    if (it == counters.end()) return -1;
-    auto c = it->second.find(key);
-    return c == it->second.end() ? -1 : median(c->second);
-  }
-};
+using bench_common::Collector;
 
 void writePicture(const std::string& path) {
   if (!gpu().renderer) return;
@@ -331,7 +299,6 @@ int main(int argc, char** argv) {
   for (int sprites : {1000, 5000, 10000}) {
     std::string k = "/";  // built in steps: g++ 12 warns falsely on "/" + std::string
     k += std::to_string(sprites);
-    k += "/real_time";
     double draw = c.time("BM_DrawTiles" + k), bare = c.time("BM_BareDraw" + k);
     double pDraw = c.counter("BM_Paired" + k, "drawTiles_ms");
     double pBare = c.counter("BM_Paired" + k, "bare_ms");
@@ -342,7 +309,7 @@ int main(int argc, char** argv) {
                 : pRatio <= 1.15               ? "  (target <= 1.15: met)"
                                                : "  (target <= 1.15: MISSED)");
   }
-  double bare4000 = c.time("BM_BareDraw/4000/real_time");
+  double bare4000 = c.time("BM_BareDraw/4000");
   if (bare4000 > 0) std::printf("bare draw of 4000 sprites: %.2f ms\n", bare4000);
   double build = c.time("BM_BuildInstanceData/10000");
   if (build > 0)
