@@ -308,7 +308,7 @@ TEST(AudioDevice, RunningOutOfMemoryInALoadFailsThatFileOnly) {
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t limit =
-        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (24u << 20);
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (40u << 20);
     struct rlimit rl {limit, limit};
     if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(3);
     const Loaded r = load(file, kit::SoundKind::Music);
