@@ -188,7 +188,12 @@ class BulletField {
       b.type = attack->bullet->type;
       b.radius = attack->bullet->radius;
       b.nextAttackNode(*f.player);
-      if (trails_) b.emitter = Emitter::newEmitter(*attack->bullet, &f.effects_background);
+      if (trails_) {
+        b.emitter = Emitter::newEmitter(*attack->bullet, &f.effects_background);
+        // Bullets on a real field were fired over time, so their trails do not all emit on the
+        // same tick: spread them over the emitter's rhythm.
+        b.emitter.ticks = static_cast<decltype(b.emitter.ticks)>(next_ % (b.emitter.maxTicks + 1));
+      }
     }
   }
   double rnd() {
