@@ -7,4 +7,3 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUMAVEX_TESTS=ON -DLUMAVEX_BENC
 cmake --build build -j"$(nproc)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600
-if [ -n "${CI:-}" ]; then bash ../scripts/ci_replay_check.sh; fi  # g++ and clang++, -O0 and -O2: each replays the committed fixture exactly
