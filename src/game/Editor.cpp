@@ -4,7 +4,6 @@
 #include "kit/Error.h"
 #include "kit/Files.h"
 #include "stage/GameDataMeister.h"
-#include "ui/ZovadaFonts.h"
 
 void Editor::loadData() {
   OakLog::log("Reloading level.", 180, "", nullptr, true);
@@ -23,7 +22,6 @@ void Editor::loadData() {
     GameDataMeister::loadPatterns(patterns);
     GameDataMeister::loadSequence(sequence);
   } catch (const kit::KitError& e) {
-    OakLog::log(std::string("Error loading level: ") + e.what(), 600, "", ZovadaFonts::debug_red,
-                true);
+    OakLog::error(std::string("Error loading level: ") + e.what(), 600);
   }
 }
