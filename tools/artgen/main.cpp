@@ -1,5 +1,7 @@
-// artgen: draws the game's sprite sheets and writes them with their frame lists.
-//   artgen <output dir>   writes particles.png/.json and bg_particles.png/.json there.
+// artgen: draws the game's sprite sheets with their frame lists, and the single pictures (the
+// in-game backdrop, HUD icons, menu backdrops, logo, buttons, pilot cards).
+//   artgen <output dir>              writes everything there
+//   artgen <output dir> NAME ...     only the named sheets or pictures (gamebg, particles, ...)
 // Same program, same bytes: all randomness is seeded per frame and the packer is deterministic.
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 
 #include "art.h"
 #include "frames.h"
+#include "ui.h"
 
 #include <stb_image_write.h>
 
@@ -204,15 +207,86 @@ bool writeSheet(const std::string& dir, const std::string& name,
   return true;
 }
 
+struct Picture {
+  std::string name;
+  int w, h;
+  std::function<void(cairo_t*, int, int)> draw;
+};
+
+std::vector<Picture> pictures() {
+  std::vector<Picture> v;
+  v.push_back({"gamebg", 2560, 1440, drawGameBackdrop});
+  v.push_back({"life_active", 36, 35, [](cairo_t* c, int w, int h) { drawLifeIcon(c, w, h, true); }});
+  v.push_back({"life_empty", 36, 35, [](cairo_t* c, int w, int h) { drawLifeIcon(c, w, h, false); }});
+  v.push_back({"energy_active", 36, 35, [](cairo_t* c, int w, int h) { drawEnergyIcon(c, w, h, true); }});
+  v.push_back({"energy_empty", 36, 35, [](cairo_t* c, int w, int h) { drawEnergyIcon(c, w, h, false); }});
+  v.push_back({"boss_marker", 80, 20, drawBossMarker});
+  v.push_back({"tutorial_box", 560, 135, drawTutorialBox});
+  // The intro lays its picture out for 960 x 540 and scales it to cover the window.
+  v.push_back({"intro_bg", 960, 540, drawIntroBackdrop});
+  v.push_back({"menu_bg", 1920, 1080, drawMenuBackdrop});
+  v.push_back({"logo_text", 600, 100, drawLogo});
+  const char* looks[] = {"", "_over", "_selected", "_selected_over"};
+  for (int i = 0; i < 2; ++i)
+    v.push_back({std::string("button_bg") + looks[i], 400, 50, [i](cairo_t* c, int w, int h) { drawButtonPlate(c, w, h, i); }});
+  for (int i = 0; i < 4; ++i)
+    v.push_back({std::string("button_bg_tiny") + looks[i], 160, 50,
+                 [i](cairo_t* c, int w, int h) { drawButtonPlate(c, w, h, i); }});
+  for (int i = 0; i < 2; ++i)
+    v.push_back({std::string("list_button_bg") + looks[i], 400, 35,
+                 [i](cairo_t* c, int w, int h) { drawButtonPlate(c, w, h, i); }});
+  v.push_back({"button_locked", 400, 50, drawLockedButton});
+  for (int who = 0; who < 2; ++who) {
+    std::string n = "char" + std::to_string(who + 1);
+    v.push_back({n, 350, 450, [who](cairo_t* c, int w, int h) { drawPilot(c, w, h, who); }});
+    v.push_back({n + "_info", 150, 400, [who](cairo_t* c, int w, int h) { drawPilotInfo(c, w, h, who); }});
+  }
+  return v;
+}
+
+bool writePicture(const std::string& dir, const Picture& p) {
+  art::Layer l(p.w, p.h);
+  p.draw(l.cr, p.w, p.h);
+  cairo_surface_flush(l.surface);
+  const unsigned char* src = cairo_image_surface_get_data(l.surface);
+  int stride = cairo_image_surface_get_stride(l.surface);
+  std::vector<unsigned char> rgba(size_t(p.w) * p.h * 4);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      uint32_t px = reinterpret_cast<const uint32_t*>(src + size_t(y) * stride)[x];
+      unsigned a = px >> 24;
+      auto un = [a](unsigned c) { return a ? (unsigned char)std::min(255u, (c * 255 + a / 2) / a) : 0; };
+      unsigned char* d = &rgba[(size_t(y) * p.w + x) * 4];
+      d[0] = un((px >> 16) & 255);
+      d[1] = un((px >> 8) & 255);
+      d[2] = un(px & 255);
+      d[3] = (unsigned char)a;
+    }
+  std::string png = dir + "/" + p.name + ".png";
+  if (!stbi_write_png(png.c_str(), p.w, p.h, 4, rgba.data(), p.w * 4)) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", png.c_str());
+    return false;
+  }
+  std::printf("artgen: %s (%d x %d)\n", png.c_str(), p.w, p.h);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: artgen <output dir, normally assets/img>\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: artgen <output dir, normally assets/img> [name ...]\n");
     return 2;
   }
   std::string dir = argv[1];
-  bool ok = writeSheet(dir, "particles", particleFrames(), SHEET_WIDTH) &&
-            writeSheet(dir, "bg_particles", bgFrames(), 3 * (200 + PAD) + PAD);
+  std::vector<std::string> only(argv + 2, argv + argc);
+  auto wanted = [&](const std::string& n) {
+    return only.empty() || std::find(only.begin(), only.end(), n) != only.end();
+  };
+  bool ok = true;
+  if (wanted("particles")) ok = ok && writeSheet(dir, "particles", particleFrames(), SHEET_WIDTH);
+  if (wanted("bg_particles")) ok = ok && writeSheet(dir, "bg_particles", bgFrames(), 3 * (200 + PAD) + PAD);
+  for (const auto& p : pictures())
+    if (ok && wanted(p.name)) ok = writePicture(dir, p);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,278 @@
+// The menu pictures: the intro and menu backdrops, the logo, the button plates and the two
+// pilots' portraits with their info cards.
+#include <cmath>
+
+#include "frames.h"
+#include "ui.h"
+
+using namespace art;
+using namespace ui;
+
+namespace {
+constexpr RGB NEON_PINK = hex(0xff0095), NEON_TEAL = hex(0x27e6ff), NEON_VIOLET = hex(0xa25bff);
+
+// A city night: sky, stars, horizon glow, two rows of towers, the floor grid. Drawn in a
+// design space of dw x dh scaled to the target.
+void cityNight(cairo_t* cr, int w, int h, const char* seed, double dw, double dh, double horizon, double glowX) {
+  Rng rng(seed);
+  cairo_rectangle(cr, 0, 0, dw, dh);
+  double hz = horizon / dh;
+  linearV(cr, 0, 0, 0, dh,
+          {{0, hex(0x05041a), 1}, {hz * 0.55, hex(0x0d0a2a), 1}, {hz * 0.9, hex(0x2a0d45), 1}, {hz, hex(0x40104f), 1},
+           {hz + 0.001, hex(0x0a0718), 1}, {1, hex(0x06040e), 1}});
+  cairo_fill(cr);
+  stars(cr, rng, 0, 0, dw, horizon * 0.75, int(dw * dh / 1600), 0.85);
+  radial(cr, glowX, horizon, dw * 0.35, {{0, NEON_PINK, 0.3}, {0.45, hex(0x7436ff), 0.12}, {1, hex(0x7436ff), 0}});
+  // A low sun with its stripes, half sunk behind the city.
+  double sunR = dh * 0.16;
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, dw, horizon);
+  cairo_clip(cr);
+  halo(cr, w, h, [&](cairo_t* g) { cairo_arc(g, glowX, horizon - sunR * 0.45, sunR, 0, 2 * PI); }, NEON_PINK, 0, sunR * 0.3, 0.35, true);
+  cairo_arc(cr, glowX, horizon - sunR * 0.45, sunR, 0, 2 * PI);
+  cairo_clip(cr);
+  cairo_rectangle(cr, glowX - sunR, horizon - sunR * 1.5, 2 * sunR, 2 * sunR);
+  linearV(cr, 0, horizon - sunR * 1.45, 0, horizon, {{0, hex(0xffd0f0), 0.85}, {0.5, hex(0xff3aa8), 0.8}, {1, hex(0x9a1a8a), 0.6}});
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  for (int i = 0; i < 7; ++i) {
+    double y = horizon - sunR * 0.55 + i * sunR * 0.13;
+    cairo_rectangle(cr, glowX - sunR, y, 2 * sunR, sunR * 0.025 * (i + 1));
+  }
+  setColor(cr, pal::WHITE, 1);
+  cairo_fill(cr);
+  cairo_restore(cr);
+
+  std::vector<NeonMark> neon;
+  double s = dh / 720;
+  skyline(cr, rng, 0, dw, horizon, dh * 0.12, dh * 0.34, hex(0x231544), 0.2, s, nullptr);
+  skyline(cr, rng, 0, dw, horizon, dh * 0.05, dh * 0.2, hex(0x110b26), 0.28, s * 1.25, &neon);
+  neonMarks(cr, w, h, neon, 1.4 * s, 0.8);
+  neonStroke(cr, w, h, [&](cairo_t* g) { cairo_move_to(g, 0, horizon + 0.5); cairo_line_to(g, dw, horizon + 0.5); }, NEON_PINK, 1.2 * s, 0.7, 0.4);
+  floorGrid(cr, 0, dw, horizon + 1, dh, glowX, hex(0xff3ab0), 0.55, 46 * s);
+}
+}  // namespace
+
+void drawIntroBackdrop(cairo_t* cr, int w, int h) {
+  cityNight(cr, w, h, "intro_bg", w, h, h * 0.8, w * 0.5);
+  // Keep the middle, where the author line, the loading line and the bar sit, dark and calm.
+  radial(cr, w * 0.5, h * 0.5, w * 0.36, {{0, hex(0x05041a), 0.75}, {0.6, hex(0x05041a), 0.45}, {1, hex(0x05041a), 0}});
+}
+
+void drawMenuBackdrop(cairo_t* cr, int w, int h) {
+  cityNight(cr, w, h, "menu_bg", w, h, h * 0.74, w * 0.38);
+}
+
+void drawLogo(cairo_t* cr, int w, int h) {
+  const std::string word = "LUMAVEX";
+  const double px = 76, spacing = 10;
+  useFont(cr, Font::Bold, px);
+  double tw = textWidth(cr, word, spacing);
+  double x = (w - tw) / 2, y = h / 2.0 + px * 0.35;
+  auto trace = [&](cairo_t* g) {
+    useFont(g, Font::Bold, px);
+    textPath(g, word, x, y, spacing);
+  };
+  // Teal echo offset behind, then the pink tube with its glow and a white-hot core.
+  cairo_save(cr);
+  cairo_translate(cr, 4, 3);
+  cairo_new_path(cr);
+  trace(cr);
+  cairo_set_line_width(cr, 2);
+  setColor(cr, NEON_TEAL, 0.8);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  halo(cr, w, h, trace, NEON_PINK, 6, 8, 1.0);
+  cairo_new_path(cr);
+  trace(cr);
+  linearV(cr, 0, y - px * 0.75, 0, y, {{0, hex(0xffe0f2), 1}, {1, hex(0xff5ab8), 1}});
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.6);
+  setColor(cr, NEON_PINK, 1);
+  cairo_stroke(cr);
+}
+
+void drawButtonPlate(cairo_t* cr, int w, int h, int look) {
+  const bool over = look == 1 || look == 3, selected = look >= 2;
+  const double m = 3, cut = std::min(12.0, h * 0.3);
+  auto shape = [&](cairo_t* g) { chamferRect(g, m, m, w - 2 * m, h - 2 * m, cut); };
+  shape(cr);
+  linearV(cr, 0, m, 0, h - m,
+          {{0, over ? hex(0x2a1040) : hex(0x141030), 0.82}, {1, over ? hex(0x170a2a) : hex(0x0a0818), 0.86}});
+  cairo_fill(cr);
+  if (over) {
+    neonStroke(cr, w, h, shape, NEON_PINK, 1.3, 0.8, 0.35);
+  } else {
+    shape(cr);
+    cairo_set_line_width(cr, 1);
+    setColor(cr, hex(0x5b4a9a), 0.8);
+    cairo_stroke(cr);
+  }
+  if (selected) {
+    // A teal bar inside the left edge marks the option in use.
+    auto mark = [&](cairo_t* g) {
+      cairo_move_to(g, m + 6, m + cut + 2);
+      cairo_line_to(g, m + 6, h - m - 6);
+    };
+    neonStroke(cr, w, h, mark, NEON_TEAL, 2.4, 1, 0.3);
+  }
+}
+
+void drawLockedButton(cairo_t* cr, int w, int h) {
+  const double m = 3, cut = 12;
+  chamferRect(cr, m, m, w - 2 * m, h - 2 * m, cut);
+  setColor(cr, hex(0x0a0818), 0.7);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  cairo_set_dash(cr, std::vector<double>{6, 4}.data(), 2, 0);
+  setColor(cr, hex(0x4a4070), 0.8);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  // Padlock and a dim caption.
+  useFont(cr, Font::Bold, 20);
+  double tw = textWidth(cr, "Locked");
+  double lx = w / 2.0 - (tw + 26) / 2, ly = h / 2.0;
+  cairo_new_path(cr);
+  cairo_arc(cr, lx + 8, ly - 3, 5, PI, 2 * PI);
+  cairo_set_line_width(cr, 2.2);
+  setColor(cr, hex(0x8a80b0), 0.9);
+  cairo_stroke(cr);
+  roundRect(cr, lx, ly - 3, 16, 12, 2);
+  setColor(cr, hex(0x8a80b0), 0.9);
+  cairo_fill(cr);
+  cairo_new_path(cr);
+  textPath(cr, "Locked", lx + 26, ly + 7);
+  setColor(cr, hex(0x8a80b0), 0.9);
+  cairo_fill(cr);
+}
+
+void drawPilot(cairo_t* cr, int w, int h, int who) {
+  const RGB accent = who == 0 ? NEON_PINK : NEON_VIOLET;
+  // Card: city behind, tinted in the pilot's colour.
+  cairo_save(cr);
+  chamferRect(cr, 4, 4, w - 8, h - 8, 20);
+  cairo_clip(cr);
+  cityNight(cr, w, h, who == 0 ? "char1" : "char2", w, h, h * 0.62, w * 0.5);
+  cairo_rectangle(cr, 0, 0, w, h);
+  setColor(cr, who == 0 ? hex(0x2a0420) : hex(0x16083a), 0.35);
+  cairo_fill(cr);
+  // The pilot's craft, large, climbing behind her.
+  {
+    Layer ship(320, 320);
+    cairo_scale(ship.cr, 2, 2);
+    drawCharLegs(ship.cr, 160, 160, who, 1);
+    drawCharBody(ship.cr, 160, 160, who, 1);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0 + 20, 40);
+    cairo_rotate(cr, 0.35);
+    cairo_translate(cr, -160, -60);
+    cairo_set_source_surface(cr, ship.surface, 0, 0);
+    cairo_paint_with_alpha(cr, 0.85);
+    cairo_restore(cr);
+  }
+  // Bust: shoulders, neck ring, helmet with a glowing visor.
+  double cx = w / 2.0 - 10, hy = 250;
+  RGB suit = who == 0 ? hex(0xe8e2f4) : hex(0x4a3c80), suitD = who == 0 ? hex(0x8c86a8) : hex(0x1e1638);
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - 120, h);
+  cairo_curve_to(cr, cx - 118, 360, cx - 90, 330, cx - 40, 322);
+  cairo_line_to(cr, cx + 40, 322);
+  cairo_curve_to(cr, cx + 90, 330, cx + 118, 360, cx + 120, h);
+  cairo_close_path(cr);
+  shadedOutlined(cr, cairo_pattern_create_linear(0, 320, 0, h), suit, mix(suit, suitD, 0.5), suitD, 0.5);
+  neonStroke(cr, w, h, [&](cairo_t* g) {
+    cairo_move_to(g, cx - 70, 340);
+    cairo_line_to(g, cx - 30, 420);
+    cairo_move_to(g, cx + 70, 340);
+    cairo_line_to(g, cx + 30, 420);
+  }, accent, 2, 0.9, 0.4);
+  roundRect(cr, cx - 34, 300, 68, 28, 10);
+  shadedOutlined(cr, cairo_pattern_create_linear(0, 300, 0, 328), hex(0x6b6488), hex(0x3a3458), hex(0x1c1830), 0.5);
+  // Helmet.
+  cairo_save(cr);
+  cairo_translate(cr, cx, hy);
+  cairo_scale(cr, 62, 70);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
+  cairo_restore(cr);
+  shadedOutlined(cr, cairo_pattern_create_radial(cx - 20, hy - 30, 0, cx, hy, 75), lighten(suit, 0.5), suit, suitD, 0.6);
+  // Visor.
+  auto visor = [&](cairo_t* g) {
+    cairo_move_to(g, cx - 52, hy - 12);
+    cairo_curve_to(g, cx - 30, hy - 30, cx + 30, hy - 30, cx + 52, hy - 12);
+    cairo_curve_to(g, cx + 50, hy + 26, cx + 20, hy + 34, cx, hy + 34);
+    cairo_curve_to(g, cx - 20, hy + 34, cx - 50, hy + 26, cx - 52, hy - 12);
+    cairo_close_path(g);
+  };
+  halo(cr, w, h, visor, accent, 0, 10, 0.7, true);
+  cairo_new_path(cr);
+  visor(cr);
+  RGB glass = who == 0 ? hex(0xff4fa3) : hex(0xb07cff);
+  shadedOutlined(cr, cairo_pattern_create_linear(0, hy - 26, 0, hy + 34), lighten(glass, 0.5), glass, darken(glass, 0.7), 0.4);
+  // Reflection of the city on the visor: a bright streak.
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - 40, hy - 8);
+  cairo_curve_to(cr, cx - 20, hy - 20, cx + 10, hy - 22, cx + 30, hy - 18);
+  cairo_set_line_width(cr, 3);
+  setColor(cr, pal::WHITE, 0.7);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  // Card edge and a dark foot for the name caption.
+  cairo_rectangle(cr, 0, h - 70, w, 70);
+  linearV(cr, 0, h - 70, 0, h, {{0, hex(0x05041a), 0}, {1, hex(0x05041a), 0.8}});
+  cairo_fill(cr);
+  neonStroke(cr, w, h, [&](cairo_t* g) { chamferRect(g, 4, 4, w - 8, h - 8, 20); }, accent, 1.5, 0.8, 0.35);
+}
+
+void drawPilotInfo(cairo_t* cr, int w, int h, int who) {
+  const RGB accent = who == 0 ? NEON_PINK : NEON_VIOLET;
+  chamferRect(cr, 3, 3, w - 6, h - 6, 12);
+  linearV(cr, 0, 0, 0, h, {{0, hex(0x141034), 0.88}, {1, hex(0x0a0818), 0.9}});
+  cairo_fill(cr);
+  neonStroke(cr, w, h, [&](cairo_t* g) { chamferRect(g, 3, 3, w - 6, h - 6, 12); }, accent, 1.2, 0.7, 0.3);
+  struct Row {
+    const char* label;
+    const char* name;
+    const char* lines[3];
+  };
+  const Row rosa[] = {{"WEAPON", "Twin shot", {"Quick pairs of", "bolts", nullptr}},
+                      {"SPECIAL", "Bullet rain", {"A wide fan of", "shots", nullptr}},
+                      {"DEFENCE", "Shield", {"Clears bullets", "around you as", "you fly"}}};
+  const Row violet[] = {{"WEAPON", "Heavy shot", {"One strong,", "fast bolt", nullptr}},
+                        {"SPECIAL", "Missiles", {"Twelve heavy", "rockets", nullptr}},
+                        {"DEFENCE", "Static shield", {"Clears bullets", "where you", "raise it"}}};
+  const Row* rows = who == 0 ? rosa : violet;
+  useFont(cr, Font::Bold, 26);
+  halo(cr, w, h, [&](cairo_t* g) {
+    useFont(g, Font::Bold, 26);
+    double tw = textWidth(g, who == 0 ? "ROSA" : "VIOLET", 3);
+    textPath(g, who == 0 ? "ROSA" : "VIOLET", w / 2.0 - tw / 2, 44, 3);
+  }, accent, 0, 5, 0.9, true);
+  centredText(cr, who == 0 ? "ROSA" : "VIOLET", w / 2.0, 44, lighten(accent, 0.6), 1, 3);
+  double y = 84;
+  for (int i = 0; i < 3; ++i) {
+    cairo_rectangle(cr, 16, y - 18, w - 32, 1);
+    setColor(cr, accent, 0.5);
+    cairo_fill(cr);
+    useFont(cr, Font::Bold, 14);
+    cairo_new_path(cr);
+    textPath(cr, rows[i].label, 14, y, 1.5);
+    setColor(cr, NEON_TEAL, 1);
+    cairo_fill(cr);
+    useFont(cr, Font::Bold, 18);
+    cairo_new_path(cr);
+    textPath(cr, rows[i].name, 14, y + 24);
+    setColor(cr, pal::WHITE, 1);
+    cairo_fill(cr);
+    useFont(cr, Font::Medium, 15);
+    double ly = y + 45;
+    for (const char* l : rows[i].lines) {
+      if (!l) break;
+      cairo_new_path(cr);
+      textPath(cr, l, 14, ly);
+      setColor(cr, hex(0xc8c0e8), 1);
+      cairo_fill(cr);
+      ly += 19;
+    }
+    y += 106;
+  }
+}
