@@ -49,6 +49,13 @@ class MenuButton : public kit::Sprite, public FocusableMenuItem {
   // The value a drag at x (pixels from the row's left edge) sets: 0 up to 285, 100 from 385.
   static int sliderValueAt(int x);
   virtual void dragSlider(int x);
+  // Pointer handlers, listened for on the button itself (the drag ones on slider rows only).
+  virtual void mOver(kit::Event& e);
+  virtual void mOut(kit::Event& e);
+  virtual void mClick(kit::Event& e);
+  virtual void mDown(kit::Event& e);
+  virtual void mUp(kit::Event& e);
+  virtual void mMove(kit::Event& e);
 
  private:
   void listen();

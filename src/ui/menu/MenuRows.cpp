@@ -1,5 +1,6 @@
 #include "ui/menu/MenuRows.h"
 
+#include "kit/Tween.h"
 #include "ui/ZovadaTextField.h"
 
 void MenuRows::reset(int firstOffsetY, int rowInterval) {
@@ -12,14 +13,15 @@ void MenuRows::reset(int firstOffsetY, int rowInterval) {
 
 std::shared_ptr<MenuButton> MenuRows::addButton(kit::Container& container, const std::string& text,
                                                 MenuButton::Callback callback, int y) {
-  auto b = std::make_shared<MenuButton>(buttonIndex++, text, std::move(callback));
+  auto b = std::make_shared<MenuButton>(buttonIndex, text, std::move(callback));
+  ++buttonIndex;
+  container.addChild(b);
   if (y > 0) {
     b->y = y;
   } else {
     b->y = offsetY;
     offsetY += interval;
   }
-  container.addChild(b);
   buttons->push_back({b});
   spawnables.push_back(b);
   return b;
@@ -28,11 +30,14 @@ std::shared_ptr<MenuButton> MenuRows::addButton(kit::Container& container, const
 std::shared_ptr<ZovadaTextField> MenuRows::addTitleRow(kit::Container& container,
                                                        const std::string& text, ZovadaFont* font) {
   auto t = std::make_shared<ZovadaTextField>(320, 30, font, -1, 30, ZovadaTextField::ALIGN_CENTER);
-  t->mouseEnabled = false;
+  t->y = offsetY - 30;
   t->setText(text);
-  t->y = offsetY;
-  offsetY += interval;
   container.addChild(t);
+  t->x = 30;
+  t->alpha = 0;
+  // Slides down into its row while it fades in.
+  kit::Tweens::tween(t, 0.4, {{"alpha", 1}, {"y", static_cast<double>(offsetY)}});
+  offsetY += interval;
   return t;
 }
 
@@ -42,5 +47,6 @@ void MenuRows::removeRow(size_t row) {
   for (size_t i = row; i < buttons->size(); ++i)
     for (auto& it : (*buttons)[i])
       if (it) it->setTabIndex(it->getTabIndex() - 1);
+  // The next row added still gets the index of its place in the grid.
   if (buttonIndex > 0) --buttonIndex;
 }

@@ -37,5 +37,9 @@ class TinyButton : public kit::Sprite, public FocusableMenuItem {
   virtual void setBackgroundInactive();
   virtual void setBackgroundActive();
   int getTabIndex() const override { return ind; }
+  // Pointer handlers, listened for on the button itself.
+  virtual void mOver(kit::Event& e);
+  virtual void mOut(kit::Event& e);
+  virtual void mClick(kit::Event& e);
   void setTabIndex(int i) override { ind = i; }
 };
