@@ -1,5 +1,7 @@
 #include "frontend/GameStart.h"
 
+#include <functional>
+
 #include "engine/Main.h"
 #include "engine/OakLog.h"
 #include "engine/TransitionMeister.h"
@@ -14,6 +16,7 @@
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "ui/ZovadaFonts.h"
+#include "ui/game/GameBG.h"
 
 namespace GameStart {
 
@@ -32,35 +35,9 @@ std::shared_ptr<GameScene> enter() {
 
 }  // namespace
 
-// A plain frame around the play field until the backdrop picture lands: dark all round, with a
-// neon edge along the field's window. Same size and origin as the picture (1280 x 720, 150 pixels
-// left of the designed layout), so the scene places it alike.
-std::shared_ptr<kit::Sprite> makeBackdrop() {
-  constexpr double W = GameScene::BG_PICTURE_WIDTH, H = GameScene::full_original_height;
-  constexpr double fx = GameScene::BG_MARGIN + GameScene::BG_PADDING;
-  constexpr double fy = (GameScene::full_original_height - GameScene::original_height) / 2.0;
-  constexpr double fw = GameScene::original_width, fh = GameScene::original_height;
-  auto bg = std::make_shared<kit::Sprite>();
-  bg->mouseEnabled = false;
-  auto& g = bg->graphics;
-  g.beginFill(0x0c0818, 1);
-  g.drawRect(0, 0, fx, H);
-  g.drawRect(fx + fw, 0, W - fx - fw, H);
-  g.drawRect(fx, 0, fw, fy);
-  g.drawRect(fx, fy + fh, fw, H - fy - fh);
-  g.endFill();
-  g.lineStyle(2, 0x6a4c9c, 1);
-  g.moveTo(fx - 1, fy - 1);
-  g.lineTo(fx + fw + 1, fy - 1);
-  g.lineTo(fx + fw + 1, fy + fh + 1);
-  g.lineTo(fx - 1, fy + fh + 1);
-  g.lineTo(fx - 1, fy - 1);
-  return bg;
-}
-
 GameUi makeUi() {
   GameUi ui;
-  ui.gameBg = makeBackdrop();
+  ui.gameBg = std::make_shared<GameBG>();
   ui.hud = std::make_shared<HUD>();
   ui.pauseUI = std::make_shared<PauseUI>();
   ui.completeUI = std::make_shared<CompleteUI>();
@@ -77,17 +54,38 @@ std::shared_ptr<GameScene> newGameScene() {
   return scene;
 }
 
+namespace {
+bool g_starting = false;
+
+// Fades to black and runs work there, unless another start is already under way.
+void startOnce(std::function<void()> work) {
+  if (g_starting) return;
+  g_starting = true;
+  TransitionMeister::startTransition([work = std::move(work)] {
+    g_starting = false;
+    work();
+  });
+}
+}  // namespace
+
+bool starting() { return g_starting; }
+void clearStarting() { g_starting = false; }
+
 void startStage(int character, GameDifficulty difficulty, int stage) {
-  TransitionMeister::startTransition([=] { runStage(character, difficulty, stage); });
+  startOnce([=] { runStage(character, difficulty, stage); });
 }
 
 void startTutorial() {
-  TransitionMeister::startTransition([] { runTutorial(); });
+  startOnce([] { runTutorial(); });
 }
 
 void startReplay(const std::shared_ptr<Replay>& replay) {
   if (!replay || replay->data.empty()) return;
-  TransitionMeister::startTransition([replay] { runReplay(replay); });
+  if (auto problem = replay->playProblem()) {
+    logProblem("Replay not played: " + *problem);
+    return;
+  }
+  startOnce([replay] { runReplay(replay); });
 }
 
 std::shared_ptr<GameScene> runStage(int character, GameDifficulty difficulty, int stage) {

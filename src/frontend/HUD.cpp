@@ -16,11 +16,35 @@
 #include "ui/ZovadaAnimatedText.h"
 #include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
+#include "ui/game/GameBG.h"
+#include "ui/game/Picture.h"
+#include "ui/game/ProgressBar.h"
+
+// The scene lays its layers out with its own copies of the panel's and the tutorial box's sizes.
+static_assert(HUD::hudWidth == GameScene::HUD_WIDTH);
+static_assert(HUD::tutorialHeight == GameScene::TUTORIAL_HEIGHT);
+static_assert(HUD::tutorialBottom == GameScene::TUTORIAL_BOTTOM);
 
 namespace {
-constexpr int VALUE_WIDTH = 260, VALUE_HEIGHT = 40;
-constexpr uint32_t LIFE_ON = 0xff3f5a, LIFE_OFF = 0x3a2a36, ENERGY_ON = 0xffd23f,
-                   ENERGY_OFF = 0x38341f, ICON_EDGE = 0x0a0610;
+constexpr int VALUE_WIDTH = HUD::hudWidth - GameBG::PADDING, VALUE_HEIGHT = 40;
+
+// Stand-ins for pictures missing from the build. An icon is a narrow bar in the middle of its
+// picture, so the overlapping row still reads as eight.
+pictures::StandIn iconStandIn(uint32_t argb) {
+  return [argb](kit::BitmapData& bd) {
+    bd.fillRect({10, 5, 16, 25}, 0xFF0A0610);
+    bd.fillRect({12, 7, 12, 21}, argb);
+  };
+}
+
+void paintMarker(kit::BitmapData& bd) {
+  bd.fillRect({0, 0, double(bd.width()), 6}, 0xFFFF3F5A);
+  bd.fillRect({bd.width() / 2.0 - 6, 6, 12, 12}, 0xFFFFFFFF);
+}
+
+std::shared_ptr<kit::Bitmap> icon(const char* path, uint32_t standIn) {
+  return pictures::bitmap(path, HUD::ICON_WIDTH, HUD::ICON_HEIGHT, iconStandIn(standIn));
+}
 
 // An opaque bar of `width` from the left edge; the bars are drawn back to front.
 void fillBar(kit::Graphics& g, uint32_t color, double width, double height) {
@@ -45,13 +69,10 @@ void HUD::added() {
   game->ingameUI->addChild(bossBar);
   bossMarker = std::make_shared<kit::Sprite>();
   {
-    auto& g = bossMarker->graphics;
-    g.beginFill(0xff3f5a, 1);
-    g.drawRect(-40, -8, 80, 8);
-    g.endFill();
-    g.beginFill(0xffffff, 1);
-    g.drawRect(-6, -20, 12, 12);
-    g.endFill();
+    // Centred on the marker's x, which follows the boss.
+    auto marker = pictures::bitmap(BOSS_MARKER, MARKER_WIDTH, MARKER_HEIGHT, paintMarker);
+    marker->x = -MARKER_WIDTH / 2;
+    bossMarker->addChild(marker);
   }
   bossMarker->y = GameScene::original_height;
   game->ingameUI->addChild(bossMarker);
@@ -59,13 +80,8 @@ void HUD::added() {
 
   // Tutorial box: a framed plate with centred text, hidden until a message comes.
   tutorialBox = std::make_shared<kit::Sprite>();
-  {
-    auto& g = tutorialBox->graphics;
-    g.lineStyle(3, 0x3ff0ff, 1);
-    g.beginFill(0x0c0818, 0.7);
-    g.drawRect(0, 0, GameScene::original_width, tutorialHeight);
-    g.endFill();
-  }
+  tutorialBox->addChild(pictures::bitmap(TUTORIAL_BOX, GameScene::original_width, tutorialHeight,
+                                         pictures::box(0xB30C0818, 0xFF3FF0FF, 3)));
   tutorialText = std::make_shared<ZovadaTextField>(GameScene::original_width - 40, tutorialHeight - 20,
                                                    ZovadaFonts::quicksand_book, -1, 30,
                                                    ZovadaTextField::ALIGN_CENTER);
@@ -93,16 +109,10 @@ void HUD::added() {
   addLabel(Dorodiruv::HUD_SCORE, *ktxt_score);
   ktxt_lives = addValue(ZovadaFonts::white_numbers, padding + 130 + PROGRESS_BEFORE_INTERVAL);
   addLabel(Dorodiruv::HUD_HEALTH, *ktxt_lives);
-  pgbr_lives = std::make_shared<kit::Sprite>();
-  pgbr_lives->x = PROGRESS_OFFSET + padding;
-  pgbr_lives->y = ktxt_lives->y + PROGRESS_INTERVAL;
-  game->UI->addChild(pgbr_lives);
+  pgbr_lives = addProgress(Consts::SCORE_PER_HEALTH, ktxt_lives->y + PROGRESS_INTERVAL);
   ktxt_power = addValue(ZovadaFonts::white_numbers,
                         padding + 195 + PROGRESS_BEFORE_INTERVAL + PROGRESS_AFTER_INTERVAL);
-  pgbr_power = std::make_shared<kit::Sprite>();
-  pgbr_power->x = PROGRESS_OFFSET + padding;
-  pgbr_power->y = ktxt_power->y + PROGRESS_INTERVAL;
-  game->UI->addChild(pgbr_power);
+  pgbr_power = addProgress(Consts::SCORE_PER_POWER, ktxt_power->y + PROGRESS_INTERVAL);
   refresh();
   addLabel(Dorodiruv::HUD_POWER, *ktxt_power);
 }
@@ -114,6 +124,14 @@ std::shared_ptr<ZovadaTextField> HUD::addValue(ZovadaFont* font, double y) {
   field->y = y;
   game->UI->addChild(field);
   return field;
+}
+
+std::shared_ptr<ProgressBar> HUD::addProgress(int max, double y) {
+  auto bar = std::make_shared<ProgressBar>(max, PROGRESS_WIDTH, PROGRESS_HEIGHT);
+  bar->x = PROGRESS_OFFSET + padding;
+  bar->y = y;
+  game->UI->addChild(bar);
+  return bar;
 }
 
 void HUD::addLabel(const std::string& text, const kit::DisplayObject& target) {
@@ -148,16 +166,8 @@ void HUD::updateScore() {
   else
     displayScore = score;
   if (ktxt_score) ktxt_score->setText(groupDigits(displayScore));
-  if (pgbr_lives) drawBar(*pgbr_lives, Consts::SCORE_PER_HEALTH - scoreUntilLife, Consts::SCORE_PER_HEALTH);
-  if (pgbr_power) drawBar(*pgbr_power, Consts::SCORE_PER_POWER - scoreUntilPower, Consts::SCORE_PER_POWER);
-}
-
-void HUD::drawBar(kit::Sprite& bar, double value, double max) {
-  const double ratio = max > 0 ? std::clamp(value / max, 0.0, 1.0) : 0.0;
-  auto& g = bar.graphics;
-  g.clear();
-  fillBar(g, 0x333333, PROGRESS_WIDTH, PROGRESS_HEIGHT);
-  fillBar(g, 0xffffff, ratio * PROGRESS_WIDTH, PROGRESS_HEIGHT);
+  if (pgbr_lives) pgbr_lives->draw(Consts::SCORE_PER_HEALTH - scoreUntilLife);
+  if (pgbr_power) pgbr_power->draw(Consts::SCORE_PER_POWER - scoreUntilPower);
 }
 
 void HUD::setHighScore(double value) {
@@ -176,22 +186,24 @@ void HUD::updatePower() {
 
 void HUD::updateGraphics() {
   if (!icons || !ktxt_lives || !ktxt_power) return;
-  auto& g = icons->graphics;
-  g.clear();
+  icons->removeChildren();
   const double startX = std::floor(ktxt_lives->x + 180 + 0.5);
   // Filled icons stand at the left end of the row, empty ones at the right; each icon further
   // left lies over the one before.
-  auto row = [&](double y, int have, int max, uint32_t on, uint32_t off) {
+  auto row = [&](double y, int have, int max, const char* on, const char* off, uint32_t onColor,
+                 uint32_t offColor) {
     for (int i = 0; i < max; ++i) {
       const bool empty = i < max - have;
-      g.lineStyle(2, ICON_EDGE, 1);
-      g.beginFill(empty ? off : on, 1);
-      g.drawRect(startX - 14 * i + 10, y + 6, 14, 22);
-      g.endFill();
+      auto pic = empty ? icon(off, offColor) : icon(on, onColor);
+      pic->x = startX - ICON_STEP * i;
+      pic->y = y;
+      icons->addChild(pic);
     }
   };
-  row(std::floor(ktxt_lives->y + 0.5), lives, Consts::MAX_LIVES, LIFE_ON, LIFE_OFF);
-  row(std::floor(ktxt_power->y + 0.5), power, Consts::MAX_POWER, ENERGY_ON, ENERGY_OFF);
+  row(std::floor(ktxt_lives->y + 0.5), lives, Consts::MAX_LIVES, LIFE_ACTIVE, LIFE_EMPTY,
+      0xFFFF3F5A, 0xFF3A2A36);
+  row(std::floor(ktxt_power->y + 0.5), power, Consts::MAX_POWER, ENERGY_ACTIVE, ENERGY_EMPTY,
+      0xFFFFD23F, 0xFF38341F);
 }
 
 double HUD::bossRatio(const Boss& boss) {

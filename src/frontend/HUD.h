@@ -9,6 +9,7 @@
 #include "game/GameUi.h"
 #include "kit/Display.h"
 
+class ProgressBar;
 class ZovadaFont;
 class ZovadaTextField;
 class ZovadaAnimatedText;
@@ -27,6 +28,16 @@ class HUD : public GameHud {
   static constexpr int PROGRESS_BEFORE_INTERVAL = 50;
   static constexpr int BOSS_BAR_WIDTH = 560, BOSS_BAR_HEIGHT = 15;
   static constexpr int MAX_BOSS_TICK = 5;
+  // Icon rows: eight pictures each, 14 pixels apart, every later one further left.
+  static constexpr int ICON_STEP = 14;
+  static constexpr int ICON_WIDTH = 36, ICON_HEIGHT = 35;
+  static constexpr int MARKER_WIDTH = 80, MARKER_HEIGHT = 20;
+  static constexpr const char* LIFE_ACTIVE = "img/life_active.png";
+  static constexpr const char* LIFE_EMPTY = "img/life_empty.png";
+  static constexpr const char* ENERGY_ACTIVE = "img/energy_active.png";
+  static constexpr const char* ENERGY_EMPTY = "img/energy_empty.png";
+  static constexpr const char* BOSS_MARKER = "img/boss_marker.png";
+  static constexpr const char* TUTORIAL_BOX = "img/tutorial_box.png";
 
   // The shown score, eased towards score.
   double displayScore = 0;
@@ -37,7 +48,7 @@ class HUD : public GameHud {
 
   std::shared_ptr<kit::Sprite> icons, bossBar, bossMarker, tutorialBox;
   std::shared_ptr<ZovadaTextField> tutorialText, ktxt_score, ktxt_highscore, ktxt_lives, ktxt_power;
-  std::shared_ptr<kit::Sprite> pgbr_lives, pgbr_power;
+  std::shared_ptr<ProgressBar> pgbr_lives, pgbr_power;
   std::shared_ptr<ZovadaAnimatedText> stageTitle, stageTitleSub;
 
   void added() override;
@@ -54,6 +65,8 @@ class HUD : public GameHud {
   void updateScore();
   void updateLives();
   void updateGraphics();
+  // A caption for a value field: at its left, 10 pixels lower.
+  void addLabel(const std::string& text, const kit::DisplayObject& target);
 
   // The boss bar's red ratio: the running phase body's health over its kind's, held to 0..1 (0
   // for a boss with no phase, body or kind).
@@ -69,7 +82,6 @@ class HUD : public GameHud {
 
  private:
   std::shared_ptr<ZovadaTextField> addValue(ZovadaFont* font, double y);
-  void addLabel(const std::string& text, const kit::DisplayObject& target);
-  static void drawBar(kit::Sprite& bar, double value, double max);
+  std::shared_ptr<ProgressBar> addProgress(int max, double y);
   double playerPan() const;
 };
