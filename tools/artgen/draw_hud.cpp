@@ -91,28 +91,44 @@ void drawEnergyIcon(cairo_t* cr, int w, int h, bool active) {
   }
 }
 
+// The marker hangs from the field's bottom edge, where at most its top half shows above the
+// screen's edge in the designed layout: arrow and rail live in the top 10 pixels.
 void drawBossMarker(cairo_t* cr, int w, int h) {
   double cx = w / 2.0;
   RGB red = hex(0xff2a5c);
-  auto trace = [&](cairo_t* g) {
-    cairo_move_to(g, 4, 4);
-    cairo_line_to(g, w - 4, 4);
+  auto rail = [&](cairo_t* g) {
+    cairo_move_to(g, 6, 1.5);
+    cairo_line_to(g, w - 6, 1.5);
   };
-  // A glowing rail along the field's edge with an arrow pointing up at the boss.
-  halo(cr, w, h, trace, red, 3, 3, 0.9);
+  halo(cr, w, h, rail, red, 3, 3, 0.8);
   cairo_pattern_t* p = cairo_pattern_create_linear(2, 0, w - 2, 0);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.5, 0.6, 0);
-  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.75, 0.8, 1);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.5, 0.6, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.45, 0.6, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.8, 0.85, 1);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.45, 0.6, 0);
   cairo_set_source(cr, p);
-  cairo_rectangle(cr, 2, 3, w - 4, 2);
+  cairo_rectangle(cr, 2, 0.5, w - 4, 2);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  auto arrow = [&](cairo_t* g) { polygon(g, {{cx, 2}, {cx + 10, 16}, {cx, 12}, {cx - 10, 16}}); };
-  halo(cr, w, h, arrow, red, 0, 2.5, 1, true);
+  auto arrow = [&](cairo_t* g) {
+    polygon(g, {{cx, 0.5}, {cx + 9, 10}, {cx + 3, 10}, {cx, 7}, {cx - 3, 10}, {cx - 9, 10}});
+  };
+  halo(cr, w, h, arrow, red, 0, 3, 1, true);
   arrow(cr);
-  cairo_pattern_t* q = cairo_pattern_create_linear(0, 2, 0, 16);
-  shadedOutlined(cr, q, hex(0xffc0d0), red, hex(0x8a0a2a), 0.5);
+  setColor(cr, hex(0xffd0dc), 1);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  setColor(cr, red, 1);
+  cairo_stroke(cr);
+  // Two fainter chevrons trailing below it.
+  for (int i = 0; i < 2; ++i) {
+    double y = 12 + i * 4;
+    cairo_move_to(cr, cx - 6 + i, y + 3);
+    cairo_line_to(cr, cx, y);
+    cairo_line_to(cr, cx + 6 - i, y + 3);
+    cairo_set_line_width(cr, 1.4);
+    setColor(cr, red, 0.55 - i * 0.2);
+    cairo_stroke(cr);
+  }
 }
 
 void drawTutorialBox(cairo_t* cr, int w, int h) {
@@ -157,14 +173,30 @@ void drawGameBackdrop(cairo_t* cr, int w, int h) {
   radial(cr, 920, 640, 380, {{0, NEON_PINK, 0.22}, {0.5, hex(0x7436ff), 0.1}, {1, hex(0x7436ff), 0}});
   radial(cr, 120, 640, 260, {{0, hex(0x7436ff), 0.18}, {1, hex(0x7436ff), 0}});
 
-  // City: a far violet row and a near dark row standing on the horizon at y 626.
-  std::vector<NeonMark> neon;
-  skyline(cr, rng, 0, 1280, 626, 90, 230, hex(0x231544), 0.22, 1.0, nullptr);
-  skyline(cr, rng, 0, 1280, 626, 40, 150, hex(0x110b26), 0.3, 1.2, &neon);
-  neonMarks(cr, w, h, neon, 1.4, 0.8);
-  // Horizon line and the floor grid below it.
+  // City: three rows of towers standing on the horizon at y 626, hazier with distance, and
+  // traffic streaking between them.
+  const double base = 626;
+  std::vector<NeonMark> neon, far;
+  skyline(cr, rng, 0, 1280, base, 150, 300, hex(0x1a1036), 0.14, 0.75, nullptr, 0.55);
+  haze(cr, 0, 1280, base, 180, hex(0x4a1560), 0.55);
+  traffic(rng, 770, 380, 1280, 520, 9, 1, far);
+  traffic(rng, 0, 380, 190, 520, 3, 1, far);
+  neonMarks(cr, w, h, far, 0.8, 0.6);
+  skyline(cr, rng, 0, 1280, base, 90, 220, hex(0x150d2e), 0.2, 0.95, &neon, 0.85);
+  haze(cr, 0, 1280, base, 90, hex(0x3a1050), 0.5);
+  skyline(cr, rng, 0, 1280, base, 40, 140, hex(0x0b0820), 0.3, 1.25, &neon);
+  neonMarks(cr, w, h, neon, 1.3, 0.8);
+  // Horizon line and the floor grid below it, with the city's glow reflected.
   neonStroke(cr, w, h, [](cairo_t* g) { cairo_move_to(g, 0, 626.5); cairo_line_to(g, 1280, 626.5); }, NEON_PINK, 1.2, 0.7, 0.4);
+  radial(cr, 920, 640, 300, {{0, NEON_PINK, 0.12}, {1, NEON_PINK, 0}});
   floorGrid(cr, 0, 1280, 627, 720, 920, hex(0xff3ab0), 0.55, 46);
+
+  // Left of the field: a signal mast of small lights beside the frame.
+  for (int i = 0; i < 24; ++i) {
+    double y = 40 + i * 24;
+    softDot(cr, 166, y, 5, i % 4 == 0 ? NEON_PINK : NEON_TEAL, 0.5, 0.5);
+  }
+  neonStroke(cr, w, h, [](cairo_t* g) { cairo_move_to(g, 172, 30); cairo_line_to(g, 172, 610); }, hex(0x7436ff), 0.8, 0.5, 0.3);
 
   // The calm plate behind the side panel: dark, with a thin teal edge and a pink top accent.
   chamferRect(cr, PX, PY, PW, PH, 16);

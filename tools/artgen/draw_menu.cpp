@@ -11,10 +11,19 @@ using namespace ui;
 namespace {
 constexpr RGB NEON_PINK = hex(0xff0095), NEON_TEAL = hex(0x27e6ff), NEON_VIOLET = hex(0xa25bff);
 
-// A city night: sky, stars, horizon glow, two rows of towers, the floor grid. Drawn in a
-// design space of dw x dh scaled to the target.
-void cityNight(cairo_t* cr, int w, int h, const char* seed, double dw, double dh, double horizon, double glowX) {
-  Rng rng(seed);
+// A city night: sky, stars, a low striped sun, three rows of towers hazier with distance,
+// traffic, searchlights and the glowing floor grid. Drawn in a design space of dw x dh, which
+// the caller's transform maps onto the w x h target.
+struct Night {
+  const char* seed;
+  double dw, dh, horizon, sunX, sunR;
+  int beams = 2;
+  double windows = 1;
+  double tall = 1;  // tower heights
+};
+void cityNight(cairo_t* cr, int w, int h, const Night& n) {
+  Rng rng(n.seed);
+  const double dw = n.dw, dh = n.dh, horizon = n.horizon, s = dh / 720;
   cairo_rectangle(cr, 0, 0, dw, dh);
   double hz = horizon / dh;
   linearV(cr, 0, 0, 0, dh,
@@ -22,45 +31,83 @@ void cityNight(cairo_t* cr, int w, int h, const char* seed, double dw, double dh
            {hz + 0.001, hex(0x0a0718), 1}, {1, hex(0x06040e), 1}});
   cairo_fill(cr);
   stars(cr, rng, 0, 0, dw, horizon * 0.75, int(dw * dh / 1600), 0.85);
-  radial(cr, glowX, horizon, dw * 0.35, {{0, NEON_PINK, 0.3}, {0.45, hex(0x7436ff), 0.12}, {1, hex(0x7436ff), 0}});
-  // A low sun with its stripes, half sunk behind the city.
-  double sunR = dh * 0.16;
+  radial(cr, n.sunX, horizon, dw * 0.4, {{0, NEON_PINK, 0.28}, {0.45, hex(0x7436ff), 0.12}, {1, hex(0x7436ff), 0}});
+  // Searchlights sweeping up from the city.
+  for (int i = 0; i < n.beams; ++i) {
+    double bx = rng.range(0.1, 0.9) * dw, ang = rng.range(-0.5, 0.5), len = dh * rng.range(0.6, 0.9);
+    double tx = bx + std::sin(ang) * len, ty = horizon - std::cos(ang) * len, spread = len * 0.06;
+    halo(cr, w, h, [&](cairo_t* g) {
+      polygon(g, {{bx - 2 * s, horizon}, {tx - spread, ty}, {tx + spread, ty}, {bx + 2 * s, horizon}});
+    }, i % 2 ? hex(0x27a8ff) : hex(0xb05bff), 0, 8 * s, 0.12, true);
+  }
+  // The low sun with its cut stripes, sinking behind the city.
+  const double sunR = n.sunR, sunY = horizon - sunR * 0.62;
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, dw, horizon);
   cairo_clip(cr);
-  halo(cr, w, h, [&](cairo_t* g) { cairo_arc(g, glowX, horizon - sunR * 0.45, sunR, 0, 2 * PI); }, NEON_PINK, 0, sunR * 0.3, 0.35, true);
-  cairo_arc(cr, glowX, horizon - sunR * 0.45, sunR, 0, 2 * PI);
+  halo(cr, w, h, [&](cairo_t* g) { cairo_arc(g, n.sunX, sunY, sunR, 0, 2 * PI); }, NEON_PINK, 0, sunR * 0.35, 0.45, true);
+  cairo_arc(cr, n.sunX, sunY, sunR, 0, 2 * PI);
   cairo_clip(cr);
-  cairo_rectangle(cr, glowX - sunR, horizon - sunR * 1.5, 2 * sunR, 2 * sunR);
-  linearV(cr, 0, horizon - sunR * 1.45, 0, horizon, {{0, hex(0xffd0f0), 0.85}, {0.5, hex(0xff3aa8), 0.8}, {1, hex(0x9a1a8a), 0.6}});
+  cairo_rectangle(cr, n.sunX - sunR, sunY - sunR, 2 * sunR, 2 * sunR);
+  linearV(cr, 0, sunY - sunR, 0, horizon, {{0, hex(0xffe6a8), 0.95}, {0.45, hex(0xff5aa0), 0.9}, {1, hex(0xb0158a), 0.8}});
   cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  for (int i = 0; i < 7; ++i) {
-    double y = horizon - sunR * 0.55 + i * sunR * 0.13;
-    cairo_rectangle(cr, glowX - sunR, y, 2 * sunR, sunR * 0.025 * (i + 1));
+  for (int i = 0; i < 8; ++i) {
+    double y = sunY - sunR * 0.1 + i * sunR * 0.14;
+    cairo_rectangle(cr, n.sunX - sunR, y, 2 * sunR, sunR * 0.022 * (i + 1));
   }
   setColor(cr, pal::WHITE, 1);
   cairo_fill(cr);
   cairo_restore(cr);
 
-  std::vector<NeonMark> neon;
-  double s = dh / 720;
-  skyline(cr, rng, 0, dw, horizon, dh * 0.12, dh * 0.34, hex(0x231544), 0.2, s, nullptr);
-  skyline(cr, rng, 0, dw, horizon, dh * 0.05, dh * 0.2, hex(0x110b26), 0.28, s * 1.25, &neon);
-  neonMarks(cr, w, h, neon, 1.4 * s, 0.8);
+  std::vector<NeonMark> neon, far;
+  // The two back rows leave a gap where the sun sets.
+  auto row = [&](double gap, auto&& draw) {
+    for (int side = 0; side < 2; ++side) {
+      double a = side ? n.sunX + sunR * gap : 0.0, b = side ? dw : n.sunX - sunR * gap;
+      cairo_save(cr);
+      cairo_rectangle(cr, a, 0, b - a, dh);
+      cairo_clip(cr);
+      draw(a, b);
+      cairo_restore(cr);
+    }
+  };
+  row(0.75, [&](double a, double b) {
+    skyline(cr, rng, a, b, horizon, dh * 0.2 * n.tall, dh * 0.42 * n.tall, hex(0x1a1036), 0.14 * n.windows, s * 0.8, nullptr, 0.55);
+  });
+  haze(cr, 0, dw, horizon, dh * 0.25, hex(0x4a1560), 0.55);
+  traffic(rng, 0, horizon - dh * 0.38 * n.tall, dw, horizon - dh * 0.15 * n.tall, int(dw / (60 * s)), s, far);
+  neonMarks(cr, w, h, far, 0.8 * s, 0.6);
+  row(0.35, [&](double a, double b) {
+    skyline(cr, rng, a, b, horizon, dh * 0.12 * n.tall, dh * 0.3 * n.tall, hex(0x150d2e), 0.2 * n.windows, s, &neon, 0.85);
+  });
+  haze(cr, 0, dw, horizon, dh * 0.12, hex(0x3a1050), 0.5);
+  skyline(cr, rng, 0, dw, horizon, dh * 0.05 * n.tall, dh * 0.19 * n.tall, hex(0x0b0820), 0.3 * n.windows, s * 1.3, &neon);
+  neonMarks(cr, w, h, neon, 1.3 * s, 0.8);
   neonStroke(cr, w, h, [&](cairo_t* g) { cairo_move_to(g, 0, horizon + 0.5); cairo_line_to(g, dw, horizon + 0.5); }, NEON_PINK, 1.2 * s, 0.7, 0.4);
-  floorGrid(cr, 0, dw, horizon + 1, dh, glowX, hex(0xff3ab0), 0.55, 46 * s);
+  // The sun's reflection on the wet floor, then the grid.
+  radial(cr, n.sunX, horizon, sunR * 1.6, {{0, NEON_PINK, 0.22}, {1, NEON_PINK, 0}});
+  for (int i = 0; i < 7; ++i) {
+    double y = horizon + 4 * s + i * i * 3 * s, hw = sunR * (0.9 - i * 0.1);
+    cairo_rectangle(cr, n.sunX - hw, y, 2 * hw, 1.6 * s);
+    setColor(cr, hex(0xff7ac0), 0.35 - i * 0.04);
+    cairo_fill(cr);
+  }
+  floorGrid(cr, 0, dw, horizon + 1, dh, n.sunX, hex(0xff3ab0), 0.55, 46 * s);
 }
 }  // namespace
 
 void drawIntroBackdrop(cairo_t* cr, int w, int h) {
-  cityNight(cr, w, h, "intro_bg", w, h, h * 0.8, w * 0.5);
-  // Keep the middle, where the author line, the loading line and the bar sit, dark and calm.
-  radial(cr, w * 0.5, h * 0.5, w * 0.36, {{0, hex(0x05041a), 0.75}, {0.6, hex(0x05041a), 0.45}, {1, hex(0x05041a), 0}});
+  // The middle, where the author line, the loading line and the bar sit, stays open sky: the
+  // city keeps low and the sun sets off to the side.
+  cityNight(cr, w, h, {"intro_bg", double(w), double(h), h * 0.9, w * 0.3, h * 0.16, 2, 1, 0.55});
+  radial(cr, w * 0.5, h * 0.5, w * 0.3, {{0, hex(0x05041a), 0.5}, {1, hex(0x05041a), 0}});
 }
 
 void drawMenuBackdrop(cairo_t* cr, int w, int h) {
-  cityNight(cr, w, h, "menu_bg", w, h, h * 0.74, w * 0.38);
+  // Most windows show the left two thirds (the picture covers the screen and drifts with the
+  // mouse), so the sun stands left of the centre column of buttons.
+  cityNight(cr, w, h, {"menu_bg", double(w), double(h), h * 0.74, w * 0.17, h * 0.17, 3});
 }
 
 void drawLogo(cairo_t* cr, int w, int h) {
@@ -152,7 +199,7 @@ void drawPilot(cairo_t* cr, int w, int h, int who) {
   cairo_save(cr);
   chamferRect(cr, 4, 4, w - 8, h - 8, 20);
   cairo_clip(cr);
-  cityNight(cr, w, h, who == 0 ? "char1" : "char2", w, h, h * 0.62, w * 0.5);
+  cityNight(cr, w, h, {who == 0 ? "char1" : "char2", double(w), double(h), h * 0.62, w * 0.5 - 10, 110, 1, 0.8});
   cairo_rectangle(cr, 0, 0, w, h);
   setColor(cr, who == 0 ? hex(0x2a0420) : hex(0x16083a), 0.35);
   cairo_fill(cr);

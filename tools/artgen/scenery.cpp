@@ -10,7 +10,7 @@ using namespace art;
 namespace ui {
 
 void skyline(cairo_t* cr, Rng& rng, double x0, double x1, double base, double minH, double maxH, RGB body,
-             double lit, double s, std::vector<NeonMark>* neon) {
+             double lit, double s, std::vector<NeonMark>* neon, double windowAlpha) {
   const RGB windowColours[] = {hex(0xffd9a0), hex(0xff7ac0), hex(0x7ff3ff), hex(0xb99cff)};
   double x = x0 - rng.range(0, 30) * s;
   while (x < x1) {
@@ -44,12 +44,26 @@ void skyline(cairo_t* cr, Rng& rng, double x0, double x1, double base, double mi
       for (double wx = x + 5 * s; wx < x + bw - 6 * s; wx += gx)
         if (rng.uniform() < lit) {
           cairo_rectangle(cr, wx, wy, ww, wh);
-          setColor(cr, rng.uniform() < 0.8 ? wc : windowColours[rng.irange(0, 3)], rng.range(0.25, 0.75));
+          setColor(cr, rng.uniform() < 0.8 ? wc : windowColours[rng.irange(0, 3)], rng.range(0.25, 0.75) * windowAlpha);
           cairo_fill(cr);
         }
-    if (neon && rng.uniform() < 0.35) {
+    if (neon && rng.uniform() < 0.4) {
       RGB c = rng.uniform() < 0.55 ? hex(0xff0095) : hex(0x27e6ff);
-      if (rng.uniform() < 0.5)
+      double kind = rng.uniform();
+      if (kind < 0.3 && bw > 30 * s && bh > 70 * s) {
+        // A sign board hanging on the facade: a neon frame with two bars of light inside.
+        double sw = rng.range(12, 18) * s, sh = rng.range(34, 60) * s;
+        double sx = x + rng.range(4 * s, bw - sw - 4 * s), sy = top + rng.range(16, 30) * s;
+        cairo_rectangle(cr, sx, sy, sw, sh);
+        setColor(cr, hex(0x07050f), 0.9);
+        cairo_fill(cr);
+        neon->push_back({sx, sy, sx + sw, sy, c});
+        neon->push_back({sx + sw, sy, sx + sw, sy + sh, c});
+        neon->push_back({sx + sw, sy + sh, sx, sy + sh, c});
+        neon->push_back({sx, sy + sh, sx, sy, c});
+        for (double by = sy + 6 * s; by < sy + sh - 6 * s; by += 9 * s)
+          neon->push_back({sx + sw * 0.3, by, sx + sw * 0.7, by, lighten(c, 0.2)});
+      } else if (kind < 0.65)
         neon->push_back({x + 2 * s, top + 3 * s, x + bw - 2 * s, top + 3 * s, c});  // roof line
       else {
         double sx = x + bw * rng.range(0.25, 0.75);
@@ -86,6 +100,20 @@ void neonMarks(cairo_t* cr, int w, int h, const std::vector<NeonMark>& marks, do
     cairo_stroke(cr);
   }
   cairo_restore(cr);
+}
+
+void haze(cairo_t* cr, double x0, double x1, double base, double height, RGB c, double a) {
+  cairo_rectangle(cr, x0, base - height, x1 - x0, height);
+  linearV(cr, 0, base - height, 0, base, {{0, c, 0}, {1, c, a}});
+  cairo_fill(cr);
+}
+
+void traffic(Rng& rng, double x0, double y0, double x1, double y1, int count, double s, std::vector<NeonMark>& marks) {
+  const RGB colours[] = {hex(0xff0095), hex(0x27e6ff), hex(0xffd9a0), hex(0xff5a5a)};
+  for (int i = 0; i < count; ++i) {
+    double x = rng.range(x0, x1), y = rng.range(y0, y1), len = rng.range(10, 40) * s;
+    marks.push_back({x, y, x + len, y - len * 0.02, colours[rng.irange(0, 3)]});
+  }
 }
 
 void stars(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1, int count, double alpha) {

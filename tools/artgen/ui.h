@@ -62,7 +62,12 @@ struct NeonMark {
   art::RGB c;
 };
 void skyline(cairo_t* cr, art::Rng& rng, double x0, double x1, double base, double minH, double maxH,
-             art::RGB body, double lit, double s, std::vector<NeonMark>* neon);
+             art::RGB body, double lit, double s, std::vector<NeonMark>* neon, double windowAlpha = 1);
+// A band of haze lying on the ground line: colour c at alpha a at `base`, clear `height` above.
+void haze(cairo_t* cr, double x0, double x1, double base, double height, art::RGB c, double a);
+// Streaks of flying traffic in the box, as neon marks.
+void traffic(art::Rng& rng, double x0, double y0, double x1, double y1, int count, double s,
+             std::vector<NeonMark>& marks);
 // Draws collected neon marks: one halo layer for all of them, then their light cores.
 void neonMarks(cairo_t* cr, int w, int h, const std::vector<NeonMark>& marks, double width, double haloAlpha);
 // Scattered stars, brighter ones with a soft halo.
