@@ -20,13 +20,13 @@ FPS_Mem::FPS_Mem(double x_, double y_) {
   lastTimes.assign(maxLastTimes, 0);
   kit::Stage& stage = kit::Stage::get();
   stage_ = stage.weak_from_this();
-  frameListener_ = stage.addEventListener("exitFrame", [this](kit::Event&) { onEnter(); });
+  frameListener_ = stage.addEventListener("enterFrame", [this](kit::Event&) { onEnter(); });
 }
 
 FPS_Mem::~FPS_Mem() {
   if (auto s = stage_.lock())
     if (auto* stage = dynamic_cast<kit::DisplayObject*>(s.get()))
-      stage->removeEventListener("exitFrame", frameListener_);
+      stage->removeEventListener("enterFrame", frameListener_);
 }
 
 void FPS_Mem::onEnter() {

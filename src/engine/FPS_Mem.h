@@ -20,7 +20,7 @@ class FPS_Mem : public kit::Sprite {
   std::vector<int> lastTimes;  // the last 20 per-frame counts, oldest first
   std::shared_ptr<ZovadaTextField> bText;
 
-  // One frame, after the game's update.
+  // One frame, at its start, before the game's update.
   void onEnter();
 
  private:

@@ -71,6 +71,8 @@ void Main::init() {
   drawTransitionLayer();
   addChild(transitionLayer);
 
+  // Added after the FPS counter and the log made theirs: they age at the frame's start, before
+  // the scene update, so a line logged during an update shows for all its frames.
   listen("enterFrame", [this](kit::Event&) { eFrame(); });
   listen("keyDown", [this](kit::Event& e) { kDown(e.keyCode); });
   listen("keyUp", [this](kit::Event& e) { kUp(e.keyCode); });

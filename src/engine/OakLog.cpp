@@ -12,7 +12,7 @@ OakLog::OakLog() {
   mouseChildren = false;
   kit::Stage& stage = kit::Stage::get();
   stage_ = stage.weak_from_this();
-  frameListener_ = stage.addEventListener("exitFrame", [this](kit::Event&) { onEnter(); });
+  frameListener_ = stage.addEventListener("enterFrame", [this](kit::Event&) { onEnter(); });
 }
 
 OakLog::~OakLog() {
@@ -20,7 +20,7 @@ OakLog::~OakLog() {
   // A test may have replaced the stage since; only the one we listened on is told.
   if (auto s = stage_.lock())
     if (auto* stage = dynamic_cast<kit::DisplayObject*>(s.get()))
-      stage->removeEventListener("exitFrame", frameListener_);
+      stage->removeEventListener("enterFrame", frameListener_);
 }
 
 void OakLog::log(const std::string& text, int delay, const std::string& id, ZovadaFont* font,

@@ -13,7 +13,8 @@ class ZovadaFont;
 
 class OakLog : public kit::Sprite {
  public:
-  // Becomes the instance; ages its lines once a frame, after the game's update.
+  // Becomes the instance; ages its lines at the start of each frame, before the game's update
+  // (made before the application root listens for frames, so its listener runs first).
   OakLog();
   ~OakLog() override;
 

@@ -250,18 +250,13 @@ void SoundMeister::stopMusic() {
 }
 
 void SoundMeister::pauseCurrent() {
-  pausedMusic = nullptr;
-  pausedPosition = 0.0;
+  pausedMusic = currentMusic;
   pausedLoop = currentLoop;
-  if (!currentMusicChannel || !currentMusic) return;
-  if (currentMusicChannel->playing()) {
-    pausedMusic = currentMusic;
-    pausedPosition = currentMusicChannel->position();
-  } else if (currentMusicChannel->ended() && currentLoop) {
-    // Caught between the end of a loop and its restart: it resumes from the top.
-    pausedMusic = currentMusic;
-  }
-  // A track that finished or was stopped is remembered as nothing, so the resume stays silent.
+  pausedPosition = 0.0;
+  if (!currentMusicChannel) return;
+  // A track that has ended or was stopped reads position 0: the resume plays it again from the
+  // beginning.
+  pausedPosition = currentMusicChannel->position();
   currentMusicChannel->stop();
 }
 
@@ -279,9 +274,9 @@ void SoundMeister::resumePaused() {
 void SoundMeister::changeMusicVolume() {
   if (!musicTransform) return;
   musicTransform->volume = percent(Settings::musicVolume) / 100.0;
-  // A track that finished or was stopped stays silent; a loop about to restart takes the new
-  // volume from the transform.
-  if (!currentMusicChannel || !currentMusic || !currentMusicChannel->playing()) return;
+  if (!currentMusicChannel || !currentMusic) return;
+  // The volume is taken when a channel starts, so the track goes on from where it is on a new
+  // one; a track that has ended starts again from the beginning.
   const double position = currentMusicChannel->position();
   auto old = currentMusicChannel;
   startChannel(currentMusic, position);

@@ -58,7 +58,6 @@ void Stage::frame() {
   MainThread::drain();
   guard([] { Tweens::update(); });
   dispatchStage("enterFrame");
-  dispatchStage("exitFrame");
 }
 
 void Stage::keyDown(int code) { dispatchStage("keyDown", code); }

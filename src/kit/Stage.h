@@ -52,8 +52,9 @@ class Stage : public Container {
   NullWindow* nullWindow() { return dynamic_cast<NullWindow*>(window_.get()); }
 
   // ---- fed by the platform layer (or a test) ----
-  // One frame: due window changes, work posted from worker threads (load completions), the tween kit, "enterFrame" (the game), "exitFrame" (log,
-  // FPS counter). Drawing follows in the platform layer.
+  // One frame: due window changes, work posted from worker threads (load completions), the tween
+  // kit, then "enterFrame", whose listeners run in the order they were added (the log and the FPS
+  // counter before the game). Drawing follows in the platform layer.
   void frame();
   void keyDown(int code);
   void keyUp(int code);

@@ -1,6 +1,9 @@
 // Start-up order, frame order, input routing and scene switching of the application root.
 #include "engine/Main.h"
 
+#include <algorithm>
+
+#include "engine/FPS_Mem.h"
 #include "engine/Joyz.h"
 #include "engine/Keyz.h"
 #include "engine/OakLog.h"
@@ -91,6 +94,31 @@ TEST_F(App, FrameRunsSceneBeforeGamepadPoll) {
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
 
+TEST_F(App, LogAndFpsAgeAtTheFrameStartBeforeTheScene) {
+  // A one-frame line logged during an update stays on screen through that frame's drawing and
+  // goes at the next frame's start; the counter has already counted the frame the scene runs in.
+  struct Logger : Scene {
+    std::vector<size_t> counted;
+    int updates = 0;
+    void update() override {
+      counted.push_back(Main::i->fps->times.size());
+      if (++updates == 1) OakLog::log("one frame", 1, "", nullptr, true);
+    }
+  };
+  auto s = std::make_shared<Logger>();
+  Main::i->setScene(s);
+  const size_t before = Main::i->fps->times.size();
+  auto shown = [] {
+    auto t = Main::i->oakLog->texts();
+    return std::find(t.begin(), t.end(), "one frame") != t.end();
+  };
+  step();
+  EXPECT_TRUE(shown());
+  step();
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(s->counted, (std::vector<size_t>{before + 1, before + 2}));
+}
+
 TEST_F(App, KeyRepeatReachesHookOnceAndBadCodesAreDropped) {
   std::vector<int> got;
   KeySelector::keyHandler = [&](int c) { got.push_back(c); };
@@ -114,14 +142,15 @@ TEST_F(App, KeyRepeatReachesHookOnceAndBadCodesAreDropped) {
 TEST_F(App, GamepadHotPlugLogsAndRemovedPadReadsReleased) {
   auto first = std::make_shared<kit::FakeGameInputDevice>("First");
   auto second = std::make_shared<kit::FakeGameInputDevice>("Second");
+  const size_t before = Main::i->oakLog->logs.size();  // the intro's own lines
   kit::GameInput::deviceAdded(first);
   kit::GameInput::deviceAdded(second);
   EXPECT_EQ(Joyz::device, second);
   EXPECT_TRUE(first->enabled);
   auto texts = Main::i->oakLog->texts();
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[1], "Gamepad device detected:  Second");
-  EXPECT_EQ(Main::i->oakLog->logs[1].delay, 200);
+  ASSERT_EQ(texts.size(), before + 2);
+  EXPECT_EQ(texts.back(), "Gamepad device detected:  Second");
+  EXPECT_EQ(Main::i->oakLog->logs.back().delay, 200);
 
   second->values[6 + Joyz::DPAD_UP] = 1;
   second->values[1] = 0.9;

@@ -1,7 +1,7 @@
 // The sound service over a fake back end that records every play, start and stop: the loads are
 // counted before any completion, failed loads never hold up the loading screen, effects carry the
-// settings' volume and the caller's pan, and music loops, pauses, resumes and changes volume
-// without ever bringing back a track that had finished or was stopped.
+// settings' volume and the caller's pan, and music loops, pauses, resumes and changes volume; a
+// track that had ended or was stopped comes back from its start.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -368,26 +368,49 @@ TEST_F(SoundMeisterTest, VolumeChangeStartsTheNewChannelBeforeStoppingTheOld) {
   EXPECT_TRUE(events.empty());
 }
 
-TEST_F(SoundMeisterTest, AFinishedOrStoppedTrackIsNeverBroughtBack) {
+TEST_F(SoundMeisterTest, AnEndedOrStoppedTrackPausedAndResumedPlaysAgainFromTheStart) {
   loadAll();
+  // a one-shot track that has ended, through the pause overlay's order
   SoundMeister::playBGM("stats", false);
+  channel()->pos = 30;
   channel()->finish();
   frame();
   events.clear();
-  SoundMeister::changeMusicVolume();
   SoundMeister::pauseCurrent();
+  EXPECT_EQ(SoundMeister::pausedPosition, 0.0);
   SoundMeister::playBGM("pause", true);
   SoundMeister::stopMusic();
   SoundMeister::resumePaused();
-  EXPECT_EQ(events, (Events{"start pause@0 vol 1", "stop pause"}));
-
+  EXPECT_EQ(events, (Events{"start pause@0 vol 1", "stop pause", "start stats@0 vol 1"}));
   events.clear();
+  channel()->finish();  // still once only
+  frame();
+  EXPECT_TRUE(events.empty());
+
+  // a looping track that was stopped
   SoundMeister::playBGM("stage3", true);
+  channel()->pos = 9;
   SoundMeister::stopMusic();
-  SoundMeister::changeMusicVolume();
+  events.clear();
   SoundMeister::pauseCurrent();
   SoundMeister::resumePaused();
-  EXPECT_EQ(events, (Events{"start stage3@0 vol 1", "stop stage3"}));
+  EXPECT_EQ(events, (Events{"start stage3@0 vol 1"}));
+  EXPECT_TRUE(SoundMeister::currentLoop);
+}
+
+TEST_F(SoundMeisterTest, AVolumeChangeAfterAOneShotTrackEndedPlaysItAgainFromTheStart) {
+  loadAll();
+  SoundMeister::playBGM("victory", false);
+  channel()->pos = 45;
+  auto ended = SoundMeister::currentMusicChannel;
+  channel()->finish();
+  frame();
+  events.clear();
+  Settings::musicVolume = 25;
+  SoundMeister::changeMusicVolume();
+  EXPECT_EQ(events, (Events{"start victory@0 vol 0.25"}));
+  EXPECT_NE(SoundMeister::currentMusicChannel, ended);
+  EXPECT_FALSE(SoundMeister::currentLoop);
 }
 
 TEST_F(SoundMeisterTest, PausingBetweenALoopsEndAndItsRestartResumesFromTheTop) {
