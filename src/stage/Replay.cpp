@@ -1,8 +1,10 @@
 #include "stage/Replay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/Dorodiruv.h"
 #include "engine/OakLog.h"
@@ -166,8 +168,41 @@ Replay Replay::fromTutorialText(const std::string& text) {
   return r;
 }
 
-std::vector<Replay> Replay::readFolder(const std::string& folder) {
-  std::vector<Replay> out;
+bool Replay::isFileName(const std::string& name) {
+  // Hidden names are left out: an interrupted save's temporary is not a replay.
+  return name.size() > 4 && name[0] != '.' && name.compare(name.size() - 4, 4, ".rep") == 0;
+}
+
+namespace {
+
+struct FolderEntry {
+  std::string name;
+  // Milliseconds since the epoch: the save time in the name, else the modification time.
+  int64_t time = 0;
+  Replay replay;
+};
+
+// The save time in a name written by Replay::save ("replay_<ms>.rep"), if it is one.
+std::optional<int64_t> nameTime(const std::string& name) {
+  static const std::string head = "replay_", tail = ".rep";
+  if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0)
+    return std::nullopt;
+  const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+  if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoll(digits);
+}
+
+int64_t modifiedMillis(const std::string& path) {
+  std::error_code ec;
+  const auto t = std::filesystem::last_write_time(path, ec);
+  if (ec) return 0;
+  const auto sys = std::chrono::file_clock::to_sys(t);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
+}
+
+std::vector<FolderEntry> readEntries(const std::string& folder) {
+  std::vector<FolderEntry> out;
   if (!kit::Files::isDirectory(folder)) return out;
   std::vector<std::string> names;
   try {
@@ -176,17 +211,44 @@ std::vector<Replay> Replay::readFolder(const std::string& folder) {
     OakLog::error(std::string("Replays not listed: ") + e.what());
     return out;
   }
-  std::sort(names.begin(), names.end());
   for (const auto& name : names) {
-    // What an interrupted save left behind is not a replay.
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) continue;
+    if (!Replay::isFileName(name)) continue;
+    const std::string path = folder + "/" + name;
     try {
-      out.push_back(fromFileText(kit::Files::readText(folder + "/" + name)));
-    } catch (const kit::KitError& e) {
+      // The reader takes regular files only (a folder, a pipe or a device is refused) and stops
+      // at the cap, so no entry can hang or exhaust the listing.
+      Replay r = Replay::fromFileText(kit::Files::readText(path, Replay::MAX_FILE_BYTES));
+      const auto t = nameTime(name);
+      out.push_back({name, t ? *t : modifiedMillis(path), std::move(r)});
+    } catch (const std::exception& e) {
       OakLog::error(std::string("Replay not listed: ") + e.what());
     }
   }
   return out;
+}
+
+std::vector<Replay> replaysOf(std::vector<FolderEntry>& entries) {
+  std::vector<Replay> out;
+  out.reserve(entries.size());
+  for (auto& e : entries) out.push_back(std::move(e.replay));
+  return out;
+}
+
+}  // namespace
+
+std::vector<Replay> Replay::readFolder(const std::string& folder) {
+  auto entries = readEntries(folder);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return replaysOf(entries);
+}
+
+std::vector<Replay> Replay::readFolderNewestFirst(const std::string& folder) {
+  auto entries = readEntries(folder);
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    return a.time != b.time ? a.time > b.time : a.name < b.name;
+  });
+  return replaysOf(entries);
 }
 
 std::optional<std::string> Replay::playProblem() const {

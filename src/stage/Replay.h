@@ -2,6 +2,7 @@
 // The record of one attempt at one stage: the run state it started with and the input of every
 // logic tick, three characters a tick. Saved as a ten-line text file in replays/; read back from
 // such a file, or from the tutorial's five-line recording, for exact playback.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +46,17 @@ class Replay : public LevelReplay {
   static Replay fromFileText(const std::string& text);
   // Reads the tutorial's five-line layout: label, character, difficulty, stage, data.
   static Replay fromTutorialText(const std::string& text);
-  // Every replay file in the folder, in name order (for saved files, the order of saving). An
-  // entry that cannot be read is left out with a line on the log.
+  // The largest replay file the listing reads, hours of play; a larger one is left out.
+  static constexpr size_t MAX_FILE_BYTES = size_t{4} << 20;
+  // Whether a folder entry's name is a replay file's: "<name>.rep", not hidden.
+  static bool isFileName(const std::string& name);
+  // Every replay file in the folder, in name order (for saved files, the order of saving). Only
+  // regular files named like replays are read, each up to MAX_FILE_BYTES; an entry that cannot
+  // be read is left out with a line on the log.
   static std::vector<Replay> readFolder(const std::string& folder = PATH);
+  // The same files, newest first: by the save time in a "replay_<ms>.rep" name, else by the
+  // file's modification time; equal times in name order.
+  static std::vector<Replay> readFolderNewestFirst(const std::string& folder = PATH);
   // Why this replay cannot be played, or nothing when it can (recorded input of digits and
   // spaces, character 1 or 2, a known stage prefix, run state within the game's limits).
   std::optional<std::string> playProblem() const;
