@@ -11,6 +11,7 @@
 #include "kit/Error.h"
 #include "kit/Stage.h"
 #include "kit/Tween.h"
+#include "ui/menu/MenuNavigator.h"
 
 namespace testing_support {
 
@@ -34,6 +35,7 @@ class HeadlessTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     Main::resetAll();
+    MenuNavigator::reset();
     // The program opens on the intro scene; a test may set another first scene before startApp.
     Main::firstScene = [] { return std::make_shared<IntroScene>(); };
     clock.install();
@@ -41,6 +43,7 @@ class HeadlessTest : public ::testing::Test {
   }
   void TearDown() override {
     Main::resetAll();
+    MenuNavigator::reset();
     ManualClock::uninstall();
     kit::setFatalHandler(nullptr);
     std::filesystem::current_path(oldDir_);

@@ -34,6 +34,14 @@ std::shared_ptr<kit::BitmapData> get(const std::string& path, int width, int hei
 }
 
 void show(kit::Sprite& layer, const std::string& path, int width, int height) {
+  // The bitmap under the pointer stays the same object: swapping it would read to the stage as
+  // the pointer leaving and entering again, and the row would refocus on every move.
+  if (layer.numChildren() == 1) {
+    if (auto b = std::dynamic_pointer_cast<kit::Bitmap>(layer.getChildAt(0))) {
+      b->bitmapData = get(path, width, height);
+      return;
+    }
+  }
   layer.removeChildren();
   layer.addChild(std::make_shared<kit::Bitmap>(get(path, width, height), false));
 }

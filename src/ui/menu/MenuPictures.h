@@ -10,7 +10,7 @@ namespace MenuPictures {
 // decode gives a plain panel of the given size instead, built once per path, so a menu without
 // its art still shows, takes the pointer and never stops the game.
 std::shared_ptr<kit::BitmapData> get(const std::string& path, int width, int height);
-// Empties layer and gives it one unsmoothed bitmap of the picture, at its origin.
+// Leaves layer holding one unsmoothed bitmap of the picture, at its origin.
 void show(kit::Sprite& layer, const std::string& path, int width, int height);
 // The picture layer shows the picture at path (tests and pages ask which look is on).
 bool showing(const kit::Sprite& layer, const std::string& path, int width, int height);
