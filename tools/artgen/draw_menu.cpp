@@ -217,56 +217,192 @@ void drawPilot(cairo_t* cr, int w, int h, int who) {
     cairo_paint_with_alpha(cr, 0.85);
     cairo_restore(cr);
   }
-  // Bust: shoulders, neck ring, helmet with a glowing visor.
-  double cx = w / 2.0 - 10, hy = 250;
-  RGB suit = who == 0 ? hex(0xe8e2f4) : hex(0x4a3c80), suitD = who == 0 ? hex(0x8c86a8) : hex(0x1e1638);
+  // Bust: hair (Rosa), shoulders with pads and harness, collar, helmet, visor.
+  const double cx = w / 2.0 - 10, hy = 240;
+  const RGB suit = who == 0 ? hex(0xe8e2f4) : hex(0x4a3c80), suitD = who == 0 ? hex(0x8c86a8) : hex(0x1e1638);
+  const RGB metal = who == 0 ? hex(0x5a5478) : hex(0x2c2450), glassC = who == 0 ? hex(0xff4fa3) : hex(0xb07cff);
+  // Shoulders and chest.
   cairo_new_path(cr);
-  cairo_move_to(cr, cx - 120, h);
-  cairo_curve_to(cr, cx - 118, 360, cx - 90, 330, cx - 40, 322);
-  cairo_line_to(cr, cx + 40, 322);
-  cairo_curve_to(cr, cx + 90, 330, cx + 118, 360, cx + 120, h);
+  cairo_move_to(cr, cx - 130, h);
+  cairo_curve_to(cr, cx - 128, 370, cx - 100, 334, cx - 40, 326);
+  cairo_line_to(cr, cx + 40, 326);
+  cairo_curve_to(cr, cx + 100, 334, cx + 128, 370, cx + 130, h);
   cairo_close_path(cr);
   shadedOutlined(cr, cairo_pattern_create_linear(0, 320, 0, h), suit, mix(suit, suitD, 0.5), suitD, 0.5);
-  neonStroke(cr, w, h, [&](cairo_t* g) {
-    cairo_move_to(g, cx - 70, 340);
-    cairo_line_to(g, cx - 30, 420);
-    cairo_move_to(g, cx + 70, 340);
-    cairo_line_to(g, cx + 30, 420);
-  }, accent, 2, 0.9, 0.4);
-  roundRect(cr, cx - 34, 300, 68, 28, 10);
-  shadedOutlined(cr, cairo_pattern_create_linear(0, 300, 0, 328), hex(0x6b6488), hex(0x3a3458), hex(0x1c1830), 0.5);
-  // Helmet.
+  // Harness straps meeting at a glowing buckle.
+  for (int side = -1; side <= 1; side += 2) {
+    polygon(cr, {{cx + side * 52, 330}, {cx + side * 66, 334}, {cx + side * 12, 392}, {cx + side * 2, 384}});
+    setColor(cr, darken(metal, 0.3), 1);
+    cairo_fill(cr);
+  }
+  halo(cr, w, h, [&](cairo_t* g) { cairo_arc(g, cx, 382, 9, 0, 2 * PI); }, accent, 0, 6, 0.9, true);
+  cairo_arc(cr, cx, 382, 9, 0, 2 * PI);
+  shadedOutlined(cr, cairo_pattern_create_radial(cx - 3, 378, 0, cx, 382, 9), pal::WHITE, lighten(accent, 0.3), accent, 0.5);
+  // Shoulder pads with neon trim.
+  for (int side = -1; side <= 1; side += 2) {
+    double px = cx + side * 88;
+    auto pad = [&](cairo_t* g) {
+      cairo_move_to(g, px - side * 42, 346);
+      cairo_curve_to(g, px - side * 30, 322, px + side * 20, 320, px + side * 40, 350);
+      cairo_curve_to(g, px + side * 44, 362, px + side * 40, 374, px + side * 34, 380);
+      cairo_curve_to(g, px + side * 10, 366, px - side * 20, 360, px - side * 42, 366);
+      cairo_close_path(g);
+    };
+    pad(cr);
+    shadedOutlined(cr, cairo_pattern_create_linear(0, 322, 0, 380), lighten(metal, 0.35), metal, darken(metal, 0.5), 0.5);
+    neonStroke(cr, w, h, [&](cairo_t* g) {
+      cairo_move_to(g, px - side * 34, 344);
+      cairo_curve_to(g, px - side * 20, 330, px + side * 16, 330, px + side * 32, 352);
+    }, accent, 1.8, 0.9, 0.45);
+  }
+  // Collar.
+  roundRect(cr, cx - 38, 298, 76, 34, 12);
+  shadedOutlined(cr, cairo_pattern_create_linear(0, 298, 0, 332), lighten(metal, 0.2), metal, darken(metal, 0.6), 0.5);
+  neonStroke(cr, w, h, [&](cairo_t* g) { cairo_move_to(g, cx - 30, 322); cairo_line_to(g, cx + 30, 322); }, accent, 1.6, 0.8, 0.4);
+
+  if (who == 0) {
+    // A long pink ponytail out of the back of the helmet, over her left shoulder.
+    auto tail = [&](cairo_t* g) {
+      cairo_move_to(g, cx + 30, hy + 20);
+      cairo_curve_to(g, cx + 90, hy + 30, cx + 96, hy + 90, cx + 110, hy + 150);
+      cairo_curve_to(g, cx + 114, hy + 170, cx + 104, hy + 190, cx + 96, hy + 196);
+      cairo_curve_to(g, cx + 92, hy + 150, cx + 70, hy + 100, cx + 30, hy + 70);
+      cairo_close_path(g);
+    };
+    halo(cr, w, h, tail, NEON_PINK, 0, 8, 0.5, true);
+    tail(cr);
+    shadedOutlined(cr, cairo_pattern_create_linear(cx + 30, hy, cx + 110, hy + 190), hex(0xff9ad0), hex(0xff3a9a), hex(0x8a0a5a), 0.5);
+    for (int i = 0; i < 4; ++i) {
+      cairo_move_to(cr, cx + 50 + i * 6, hy + 34 + i * 4);
+      cairo_curve_to(cr, cx + 80 + i * 4, hy + 70, cx + 92 + i * 2, hy + 120, cx + 100 + i, hy + 160 + i * 6);
+      cairo_set_line_width(cr, 1);
+      setColor(cr, hex(0xffd0ea), 0.45);
+      cairo_stroke(cr);
+    }
+  }
+  // Helmet: a dome with cheek guards, darker chin piece, crest stripes, ear modules.
+  auto helmet = [&](cairo_t* g) {
+    cairo_move_to(g, cx - 62, hy);
+    cairo_curve_to(g, cx - 62, hy - 96, cx + 62, hy - 96, cx + 62, hy);
+    cairo_curve_to(g, cx + 62, hy + 30, cx + 52, hy + 56, cx + 24, hy + 72);
+    cairo_line_to(g, cx - 24, hy + 72);
+    cairo_curve_to(g, cx - 52, hy + 56, cx - 62, hy + 30, cx - 62, hy);
+    cairo_close_path(g);
+  };
+  if (who == 1) {
+    // Violet's antenna fins sweep back from the ear modules.
+    neonStroke(cr, w, h, [&](cairo_t* g) {
+      cairo_move_to(g, cx - 66, hy - 2);
+      cairo_line_to(g, cx - 88, hy - 70);
+      cairo_move_to(g, cx + 66, hy - 2);
+      cairo_line_to(g, cx + 88, hy - 70);
+    }, accent, 2.4, 0.9, 0.5);
+    softDot(cr, cx - 88, hy - 70, 9, pal::WHITE, 0.9, 1);
+    softDot(cr, cx + 88, hy - 70, 9, pal::WHITE, 0.9, 1);
+  }
+  helmet(cr);
+  shadedOutlined(cr, cairo_pattern_create_radial(cx - 24, hy - 40, 0, cx, hy, 90), lighten(suit, 0.55), suit, suitD, 0.62);
   cairo_save(cr);
-  cairo_translate(cr, cx, hy);
-  cairo_scale(cr, 62, 70);
+  helmet(cr);
+  cairo_clip(cr);
+  // An open face below the visor.
+  const RGB skin = who == 0 ? hex(0xf4c9b8) : hex(0xc08a6a);
+  cairo_save(cr);
+  cairo_translate(cr, cx, hy + 30);
+  cairo_scale(cr, 36, 42);
   cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
   cairo_restore(cr);
-  shadedOutlined(cr, cairo_pattern_create_radial(cx - 20, hy - 30, 0, cx, hy, 75), lighten(suit, 0.5), suit, suitD, 0.6);
-  // Visor.
+  cairo_pattern_t* fp = cairo_pattern_create_radial(cx - 8, hy + 20, 0, cx, hy + 30, 44);
+  cairo_pattern_add_color_stop_rgba(fp, 0, lighten(skin, 0.2).r, lighten(skin, 0.2).g, lighten(skin, 0.2).b, 1);
+  cairo_pattern_add_color_stop_rgba(fp, 0.7, skin.r, skin.g, skin.b, 1);
+  cairo_pattern_add_color_stop_rgba(fp, 1, darken(skin, 0.35).r, darken(skin, 0.35).g, darken(skin, 0.35).b, 1);
+  cairo_set_source(cr, fp);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fp);
+  cairo_set_line_width(cr, 1.4);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  // A small smile and a touch of blush in the visor's light.
+  cairo_move_to(cr, cx - 9, hy + 52);
+  cairo_curve_to(cr, cx - 4, hy + 57, cx + 4, hy + 57, cx + 9, hy + 52);
+  cairo_set_line_width(cr, 2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColor(cr, who == 0 ? hex(0xc0306a) : hex(0x6a2a5a), 0.9);
+  cairo_stroke(cr);
+  softDot(cr, cx - 22, hy + 40, 9, NEON_PINK, 0.25);
+  softDot(cr, cx + 22, hy + 40, 9, NEON_PINK, 0.25);
+  const int stripes = who == 0 ? 1 : 2;
+  for (int i = 0; i < stripes; ++i) {
+    double sx = stripes == 1 ? cx : cx + (i ? 12 : -12);
+    cairo_rectangle(cr, sx - 4, hy - 80, 8, 60);
+    linearV(cr, 0, hy - 80, 0, hy - 20, {{0, lighten(accent, 0.3), 1}, {1, accent, 1}});
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  helmet(cr);
+  cairo_set_line_width(cr, 1.6);
+  setColor(cr, pal::NIGHT, 1);
+  cairo_stroke(cr);
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_arc(cr, cx + side * 62, hy + 4, 15, 0, 2 * PI);
+    shadedOutlined(cr, cairo_pattern_create_radial(cx + side * 62 - 4, hy, 0, cx + side * 62, hy + 4, 15),
+                   lighten(metal, 0.4), metal, darken(metal, 0.5), 0.5);
+    neonStroke(cr, w, h, [&](cairo_t* g) { cairo_arc(g, cx + side * 62, hy + 4, 9, 0, 2 * PI); }, accent, 1.5, 0.8, 0.4);
+  }
+  // Visor: Rosa's rounded, Violet's a wide pointed band; the city glows in its glass.
   auto visor = [&](cairo_t* g) {
-    cairo_move_to(g, cx - 52, hy - 12);
-    cairo_curve_to(g, cx - 30, hy - 30, cx + 30, hy - 30, cx + 52, hy - 12);
-    cairo_curve_to(g, cx + 50, hy + 26, cx + 20, hy + 34, cx, hy + 34);
-    cairo_curve_to(g, cx - 20, hy + 34, cx - 50, hy + 26, cx - 52, hy - 12);
+    if (who == 0) {
+      cairo_move_to(g, cx - 50, hy - 16);
+      cairo_curve_to(g, cx - 30, hy - 34, cx + 30, hy - 34, cx + 50, hy - 16);
+      cairo_curve_to(g, cx + 50, hy + 22, cx + 22, hy + 36, cx, hy + 36);
+      cairo_curve_to(g, cx - 22, hy + 36, cx - 50, hy + 22, cx - 50, hy - 16);
+    } else {
+      cairo_move_to(g, cx - 56, hy - 6);
+      cairo_line_to(g, cx - 20, hy - 20);
+      cairo_line_to(g, cx, hy - 12);
+      cairo_line_to(g, cx + 20, hy - 20);
+      cairo_line_to(g, cx + 56, hy - 6);
+      cairo_line_to(g, cx + 40, hy + 24);
+      cairo_line_to(g, cx, hy + 30);
+      cairo_line_to(g, cx - 40, hy + 24);
+    }
     cairo_close_path(g);
   };
   halo(cr, w, h, visor, accent, 0, 10, 0.7, true);
-  cairo_new_path(cr);
   visor(cr);
-  RGB glass = who == 0 ? hex(0xff4fa3) : hex(0xb07cff);
-  shadedOutlined(cr, cairo_pattern_create_linear(0, hy - 26, 0, hy + 34), lighten(glass, 0.5), glass, darken(glass, 0.7), 0.4);
-  // Reflection of the city on the visor: a bright streak.
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 40, hy - 8);
-  cairo_curve_to(cr, cx - 20, hy - 20, cx + 10, hy - 22, cx + 30, hy - 18);
-  cairo_set_line_width(cr, 3);
-  setColor(cr, pal::WHITE, 0.7);
+  shadedOutlined(cr, cairo_pattern_create_linear(0, hy - 30, 0, hy + 36), hex(0x1a0a30), darken(glassC, 0.35), lighten(glassC, 0.2), 0.55);
+  cairo_save(cr);
+  visor(cr);
+  cairo_clip(cr);
+  // Reflected skyline along the visor's lower part and a low sun.
+  Rng vr(who == 0 ? "visor1" : "visor2");
+  softDot(cr, cx + 14, hy + 18, 26, hex(0xffc070), 0.5, 0.4);
+  for (double x = cx - 60; x < cx + 60;) {
+    double bw = vr.range(5, 12), bh = vr.range(3, 13);
+    cairo_rectangle(cr, x, hy + 24 - bh, bw, bh + 20);
+    setColor(cr, hex(0x12081e), 0.6);
+    cairo_fill(cr);
+    x += bw + 1;
+  }
+  cairo_move_to(cr, cx - 44, hy - 6);
+  cairo_curve_to(cr, cx - 26, hy - 22, cx + 4, hy - 26, cx + 30, hy - 22);
+  cairo_set_line_width(cr, 4);
+  setColor(cr, pal::WHITE, 0.55);
   cairo_stroke(cr);
   cairo_restore(cr);
-  // Card edge and a dark foot for the name caption.
-  cairo_rectangle(cr, 0, h - 70, w, 70);
-  linearV(cr, 0, h - 70, 0, h, {{0, hex(0x05041a), 0}, {1, hex(0x05041a), 0.8}});
+  neonStroke(cr, w, h, visor, lighten(accent, 0.2), 1.4, 0.8, 0.4);
+  cairo_restore(cr);
+  // A dark name plate behind the caption the game writes at y 410 to 440, then the card's edge.
+  cairo_rectangle(cr, 0, h - 80, w, 80);
+  linearV(cr, 0, h - 80, 0, h, {{0, hex(0x05041a), 0}, {0.5, hex(0x05041a), 0.6}, {1, hex(0x05041a), 0.85}});
   cairo_fill(cr);
+  chamferRect(cr, 70, 404, 200, 40, 10);
+  setColor(cr, hex(0x07051a), 0.8);
+  cairo_fill(cr);
+  neonStroke(cr, w, h, [&](cairo_t* g) {
+    cairo_move_to(g, 80, 404);
+    cairo_line_to(g, 270, 404);
+  }, accent, 1.2, 0.8, 0.4);
   neonStroke(cr, w, h, [&](cairo_t* g) { chamferRect(g, 4, 4, w - 8, h - 8, 20); }, accent, 1.5, 0.8, 0.35);
 }
 
