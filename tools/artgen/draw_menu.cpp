@@ -112,29 +112,50 @@ void drawMenuBackdrop(cairo_t* cr, int w, int h) {
 
 void drawLogo(cairo_t* cr, int w, int h) {
   const std::string word = "LUMAVEX";
-  const double px = 76, spacing = 10;
+  const double px = 72, spacing = 9;
   useFont(cr, Font::Bold, px);
   double tw = textWidth(cr, word, spacing);
-  double x = (w - tw) / 2, y = h / 2.0 + px * 0.35;
+  double x = (w - tw) / 2 + 6, y = 66;
+  // Leaning forward: every layer shares the slant.
+  cairo_matrix_t slant;
+  cairo_matrix_init(&slant, 1, 0, -0.2, 1, 0.2 * y, 0);
   auto trace = [&](cairo_t* g) {
+    cairo_save(g);
+    cairo_transform(g, &slant);
     useFont(g, Font::Bold, px);
     textPath(g, word, x, y, spacing);
+    cairo_restore(g);
   };
-  // Teal echo offset behind, then the pink tube with its glow and a white-hot core.
+  // A teal speed line under the word, fading at both ends.
+  auto line = [&](cairo_t* g) {
+    cairo_move_to(g, 40, 84);
+    cairo_line_to(g, w - 40, 84);
+  };
+  halo(cr, w, h, line, NEON_TEAL, 3, 5, 0.8);
+  cairo_pattern_t* lp = cairo_pattern_create_linear(40, 0, w - 40, 0);
+  cairo_pattern_add_color_stop_rgba(lp, 0, 0.6, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(lp, 0.5, 0.85, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(lp, 1, 0.6, 1, 1, 0);
+  cairo_set_source(cr, lp);
+  cairo_rectangle(cr, 40, 83, w - 80, 2);
+  cairo_fill(cr);
+  cairo_pattern_destroy(lp);
+  // Teal echo offset behind, then the pink tube with its glow and a bright gradient core.
   cairo_save(cr);
   cairo_translate(cr, 4, 3);
   cairo_new_path(cr);
   trace(cr);
   cairo_set_line_width(cr, 2);
-  setColor(cr, NEON_TEAL, 0.8);
+  setColor(cr, NEON_TEAL, 0.85);
   cairo_stroke(cr);
   cairo_restore(cr);
-  halo(cr, w, h, trace, NEON_PINK, 6, 8, 1.0);
+  halo(cr, w, h, trace, NEON_PINK, 7, 9, 1.0);
   cairo_new_path(cr);
   trace(cr);
-  linearV(cr, 0, y - px * 0.75, 0, y, {{0, hex(0xffe0f2), 1}, {1, hex(0xff5ab8), 1}});
+  linearV(cr, 0, y - px * 0.72, 0, y,
+          {{0, hex(0xfff0fa), 1}, {0.45, hex(0xffb0dc), 1}, {0.55, hex(0xff4fae), 1}, {1, hex(0xc0208a), 1}});
   cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 1.6);
+  cairo_set_line_width(cr, 1.8);
   setColor(cr, NEON_PINK, 1);
   cairo_stroke(cr);
 }
@@ -145,23 +166,46 @@ void drawButtonPlate(cairo_t* cr, int w, int h, int look) {
   auto shape = [&](cairo_t* g) { chamferRect(g, m, m, w - 2 * m, h - 2 * m, cut); };
   shape(cr);
   linearV(cr, 0, m, 0, h - m,
-          {{0, over ? hex(0x2a1040) : hex(0x141030), 0.82}, {1, over ? hex(0x170a2a) : hex(0x0a0818), 0.86}});
+          {{0, over ? hex(0x2a1040) : hex(0x141030), 0.84}, {1, over ? hex(0x170a2a) : hex(0x0a0818), 0.88}});
   cairo_fill(cr);
+  // A wash of light from the middle: pink when focused, teal on the option in use.
+  cairo_save(cr);
+  shape(cr);
+  cairo_clip(cr);
+  if (over || selected) {
+    RGB c = over ? NEON_PINK : NEON_TEAL;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0, h);
+    cairo_scale(cr, w / 2.0, h * 0.9);
+    radial(cr, 0, 0, 1, {{0, c, over ? 0.22 : 0.12}, {1, c, 0}});
+    cairo_restore(cr);
+  }
+  // Glassy top rim.
+  cairo_rectangle(cr, m + cut, m + 1.5, w - 2 * m - cut, 1);
+  setColor(cr, pal::WHITE, over ? 0.16 : 0.08);
+  cairo_fill(cr);
+  cairo_restore(cr);
   if (over) {
-    neonStroke(cr, w, h, shape, NEON_PINK, 1.3, 0.8, 0.35);
+    neonStroke(cr, w, h, shape, NEON_PINK, 1.3, 0.85, 0.35);
   } else {
     shape(cr);
     cairo_set_line_width(cr, 1);
-    setColor(cr, hex(0x5b4a9a), 0.8);
+    setColor(cr, selected ? hex(0x2fb8d0) : hex(0x5b4a9a), 0.85);
+    cairo_stroke(cr);
+    // A small teal tick on the cut corner.
+    cairo_move_to(cr, w - m - cut + 2, h - m - 2.5);
+    cairo_line_to(cr, w - m - 2.5, h - m - cut + 2);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, NEON_TEAL, 0.7);
     cairo_stroke(cr);
   }
   if (selected) {
     // A teal bar inside the left edge marks the option in use.
     auto mark = [&](cairo_t* g) {
-      cairo_move_to(g, m + 6, m + cut + 2);
+      cairo_move_to(g, m + 6, m + cut + 1);
       cairo_line_to(g, m + 6, h - m - 6);
     };
-    neonStroke(cr, w, h, mark, NEON_TEAL, 2.4, 1, 0.3);
+    neonStroke(cr, w, h, mark, NEON_TEAL, 2.6, 1, 0.3);
   }
 }
 
