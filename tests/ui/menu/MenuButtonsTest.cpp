@@ -189,3 +189,13 @@ TEST_F(MenuButtonsTest, RowsStackAndRenumberAfterARemovedRow) {
   EXPECT_EQ(quit->getTabIndex(), 2);
   EXPECT_EQ(cont->getTabIndex(), 0);
 }
+
+TEST_F(MenuButtonsTest, MissingPictureGivesAPlainPanelOfTheRowSize) {
+  auto bd = MenuPictures::get("img/no_such_button.png", 400, 50);
+  ASSERT_NE(bd, nullptr);
+  EXPECT_EQ(bd->width(), 400);
+  EXPECT_EQ(bd->height(), 50);
+  kit::Sprite layer;
+  MenuPictures::show(layer, "img/no_such_button.png", 400, 50);
+  EXPECT_TRUE(layer.hitLocal(0, 0) || layer.getChildAt(0)->hitLocal(399, 49));
+}
