@@ -197,5 +197,6 @@ TEST_F(MenuButtonsTest, MissingPictureGivesAPlainPanelOfTheRowSize) {
   EXPECT_EQ(bd->height(), 50);
   kit::Sprite layer;
   MenuPictures::show(layer, "img/no_such_button.png", 400, 50);
-  EXPECT_TRUE(layer.hitLocal(0, 0) || layer.getChildAt(0)->hitLocal(399, 49));
+  ASSERT_EQ(layer.numChildren(), 1u);
+  EXPECT_TRUE(layer.getChildAt(0)->hitLocal(399, 49));
 }
