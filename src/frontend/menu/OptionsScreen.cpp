@@ -289,6 +289,7 @@ std::shared_ptr<MenuButton> OptionsScreen::addSlider(const std::string& text, Me
   buttons->push_back({b});
   spawnables.push_back(b);
   allButtons.push_back({b});
-  b->drawSlider(value);
+  // An edited file may hold any number; the bar never reaches past its track.
+  b->drawSlider(std::clamp(value, 0, 100));
   return b;
 }

@@ -217,6 +217,20 @@ TEST_F(OptionsTest, SlidersAreSavedByTheirPagesBackOnly) {
   click(row(OptionsScreen::OPT_MAIN, 0));
   EXPECT_EQ(backs, 1);
   EXPECT_EQ(savedSettings().value("soundVolume", -1), 40);
+  screen->removed();
+
+  // A volume from an edited file is shown as it is, its bar stays on the track, and the first
+  // step brings it into range.
+  Settings::musicVolume = 250;
+  open(OptionsScreen::OPT_AUDIO);
+  MenuButton& music = row(OptionsScreen::OPT_AUDIO, 1);
+  EXPECT_EQ(caption(music), "Music volume: 250");
+  EXPECT_EQ(music.previousSliderVal, 100);
+  MenuNavigator::focusItem(1);
+  keyDown(KeyConfig::moveLeft);
+  screen->update();
+  EXPECT_EQ(Settings::musicVolume, 100);
+  EXPECT_EQ(caption(music), "Music volume: 100");
 }
 
 }  // namespace
