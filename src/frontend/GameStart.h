@@ -17,10 +17,18 @@ GameUi makeUi();
 // A game scene with the real HUD and overlays that returns to a new main menu.
 std::shared_ptr<GameScene> newGameScene();
 
-// Each fades to black and runs the matching run* there.
+// Each fades to black and runs the matching run* there. One start at a time: while a start's
+// fade to black runs, every further start is ignored, so a second press (a key and a click, or a
+// list row, which ignores nothing during a fade) never starts a second game.
 void startStage(int character, GameDifficulty difficulty, int stage);
 void startTutorial();
+// A replay with nothing recorded is ignored; one whose header cannot be played says why on the
+// log and starts nothing.
 void startReplay(const std::shared_ptr<Replay>& replay);
+// True from a start until its fade reaches full black.
+bool starting();
+// Forgets a start whose fade was cut short (a new menu scene calls it: no start is under way then).
+void clearStarting();
 
 // The work at full black. Each returns the scene made current, or null when nothing started.
 std::shared_ptr<GameScene> runStage(int character, GameDifficulty difficulty, int stage);

@@ -1,86 +1,213 @@
 #include "frontend/MenuScene.h"
 
 #include "engine/Dorodiruv.h"
-#include "engine/Joyz.h"
-#include "engine/Keyz.h"
 #include "engine/Main.h"
 #include "engine/ScreenMeister.h"
 #include "engine/SoundMeister.h"
 #include "engine/TransitionMeister.h"
 #include "frontend/GameStart.h"
-#include "frontend/TextMenu.h"
+#include "frontend/menu/CharacterScreen.h"
+#include "frontend/menu/DifficultyScreen.h"
+#include "frontend/menu/OptionsScreen.h"
+#include "frontend/menu/ReplaysScreen.h"
+#include "frontend/menu/StageScreen.h"
+#include "frontend/menu/StatScreen.h"
 #include "kit/Stage.h"
-#include "settings/KeyConfig.h"
+#include "kit/Tween.h"
+#include "ui/menu/MenuBg.h"
+#include "ui/menu/MenuPictures.h"
+#include "ui/menu/MenuNavigator.h"
+
+namespace {
+constexpr int LOGO_W = 600, LOGO_H = 100;
+}
+
+MenuScene::MenuScene() = default;
+MenuScene::~MenuScene() = default;
 
 void MenuScene::added() {
-  view_ = std::make_shared<kit::Sprite>();
-  screen2D->addChild(view_);
-  menu = std::make_shared<TextMenu>(80);
-  menu->addRow("", [this] {
-    menu->close();
-    GameStart::startStage(character, GameDifficulty::Normal, 1);
-  });
-  menu->addRow(Dorodiruv::TUTORIAL, [this] {
-    menu->close();
-    GameStart::startTutorial();
-  });
-  menu->addRow(Dorodiruv::QUIT, [this] {
-    menu->close();
-    TransitionMeister::startTransition([m = main] {
-      if (m) m->quitGame();
-    });
-  });
-  relabel();
-  screen2D->addChild(menu);
-  menu->open();
-  leftHeld_ = Keyz::isHeld(KeyConfig::moveLeft) || Joyz::movingLeft;
-  rightHeld_ = Keyz::isHeld(KeyConfig::moveRight) || Joyz::movingRight;
-  resized();
-  kit::Stage::get().window().showCursor(true);
   if (SoundMeister::lastSong != "pause" && SoundMeister::lastSong != "victory")
     SoundMeister::playBGM("pause", true);
+  // The game hides the cursor while it plays; every way back here (the tutorial's end, the
+  // victory script, a quit from a stage) needs it again.
+  kit::Stage::get().window().showCursor(true);
+  // A new menu means no start is under way.
+  GameStart::clearStarting();
+
+  bg = std::make_shared<MenuBg>();
+  add(bg);
+
+  for (auto* c : {&menu, &options, &replays, &stats, &chars, &difficulty, &stages})
+    *c = std::make_shared<kit::Sprite>();
+  screen2D->addChild(menu);
+
+  offsetY = 0;
+  interval = INTERVAL;
+  tabIndex = 0;
+  buttons = std::make_shared<MenuGrid>();
+  spawnables.clear();
+
+  logo = std::make_shared<kit::Bitmap>(MenuPictures::get("img/logo_text.png", LOGO_W, LOGO_H), true);
+  logo->mouseEnabled = false;
+  logo->x = -100;
+  logo->y = -125;
+  logo->alpha = 0;
+  menu->addChild(logo);
+  kit::Tweens::tween(logo, 1.0, {{"alpha", 1}}).delay(0.6);
+
+  addButton(Dorodiruv::TUTORIAL, [this](MenuButton&) { startTutorial(); });
+  addButton(Dorodiruv::PLAY, [this](MenuButton&) { openCharacters(); });
+  addButton(Dorodiruv::STATS, [this](MenuButton&) { openStats(); });
+  addButton(Dorodiruv::REPLAYS, [this](MenuButton&) { openReplays(); });
+  addButton(Dorodiruv::OPTIONS, [this](MenuButton&) { openOptions(); });
+  addButton(Dorodiruv::QUIT, [this](MenuButton&) { quit(); });
+
+  MenuNavigator::spawnGradually(spawnables);
+  visibleScreen = MainMenuScreen::Menu;
+  positionMenu();
 }
 
 void MenuScene::removed() {
   Scene::removed();
-  if (!screen2D) return;
-  if (view_) screen2D->removeChild(view_.get());
-  if (menu) screen2D->removeChild(menu.get());
-}
-
-void MenuScene::relabel() {
-  menu->setRowText(0, Dorodiruv::PLAY + " - " +
-                          (character == 2 ? Dorodiruv::CHARACTER_TWO : Dorodiruv::CHARACTER_ONE));
+  // Every page container leaves the game layer with the scene, not only the main page's.
+  for (auto* c : {&menu, &options, &replays, &stats, &chars, &difficulty, &stages})
+    if (*c) takeOff(*c);
+  if (logo) kit::Tweens::stop(logo.get());
 }
 
 void MenuScene::update() {
   Scene::update();
-  if (!menu) return;
-  // A start or a quit closes the menu; it stays closed while the screen fades.
-  const bool wasOpen = menu->visible;
-  menu->work();
-  const bool left = Keyz::isHeld(KeyConfig::moveLeft) || Joyz::movingLeft;
-  const bool right = Keyz::isHeld(KeyConfig::moveRight) || Joyz::movingRight;
-  if (wasOpen && menu->visible && menu->focus() == 0 && TransitionMeister::allowInteraction &&
-      ((left && !leftHeld_) || (right && !rightHeld_))) {
-    character = character == 1 ? 2 : 1;
-    relabel();
-    SoundMeister::playSound(SoundMeister::MENU_OVER, 0);
-  }
-  leftHeld_ = left;
-  rightHeld_ = right;
+  if (visibleScreen == MainMenuScreen::Menu) MenuNavigator::work(buttons);
 }
 
 void MenuScene::resized() {
   Scene::resized();
-  if (!view_) return;
-  const double w = ScreenMeister::getWidth(), h = ScreenMeister::getHeight();
-  auto& g = view_->graphics;
-  g.clear();
-  // The rows on a violet plate.
-  g.beginFill(0x1c1030, 1);
-  g.drawRect(w / 2 - 230, h / 2 - 160, 460, 320);
-  g.endFill();
-  menu->x = w / 2 - TextMenu::ROW_WIDTH / 2.0;
-  menu->y = h / 2 - 120;
+  positionMenu();
+}
+
+std::shared_ptr<MenuButton> MenuScene::addButton(const std::string& text,
+                                                 MenuButton::Callback callback) {
+  auto b = std::make_shared<MenuButton>(tabIndex, text, std::move(callback));
+  ++tabIndex;
+  b->y = offsetY;
+  offsetY += interval;
+  menu->addChild(b);
+  buttons->push_back({b});
+  spawnables.push_back(b);
+  return b;
+}
+
+void MenuScene::positionMenu() {
+  if (!menu) return;
+  const double x = ScreenMeister::getWidth() * 0.5 - 200;
+  for (auto* c : {&menu, &options, &replays, &stats, &chars, &difficulty, &stages}) (*c)->x = x;
+  menu->y = MENU_Y;
+  chars->y = CHARS_Y;
+  for (auto* c : {&options, &replays, &stats, &difficulty, &stages}) (*c)->y = PAGE_Y;
+}
+
+void MenuScene::putOn(const std::shared_ptr<kit::Sprite>& container) {
+  if (screen2D) screen2D->addChild(container);
+}
+
+void MenuScene::takeOff(const std::shared_ptr<kit::Sprite>& container) {
+  if (screen2D) screen2D->removeChild(container.get());
+}
+
+void MenuScene::openCharacters() {
+  if (!charScreen)
+    charScreen = std::make_shared<CharacterScreen>(
+        chars, [this](MenuButton&) { closePage(chars, charScreen); },
+        [this](FocusableMenuItem&) { openDifficulty(); });
+  add(charScreen);
+  takeOff(menu);
+  putOn(chars);
+  visibleScreen = MainMenuScreen::Characters;
+}
+
+void MenuScene::openStats() {
+  if (!statScreen)
+    statScreen =
+        std::make_shared<StatScreen>(stats, [this](MenuButton&) { closePage(stats, statScreen); });
+  statScreen->loadStats();
+  add(statScreen);
+  takeOff(menu);
+  putOn(stats);
+  visibleScreen = MainMenuScreen::Stats;
+}
+
+void MenuScene::openReplays() {
+  if (!replaysScreen)
+    replaysScreen = std::make_shared<ReplaysScreen>(
+        replays, [this](MenuButton&) { closePage(replays, replaysScreen); });
+  replaysScreen->loadReplays();
+  add(replaysScreen);
+  takeOff(menu);
+  putOn(replays);
+  visibleScreen = MainMenuScreen::Replays;
+}
+
+void MenuScene::openOptions() {
+  if (!optionsScreen)
+    optionsScreen = std::make_shared<OptionsScreen>(
+        options, [this](MenuButton&) { closePage(options, optionsScreen); });
+  add(optionsScreen);
+  takeOff(menu);
+  putOn(options);
+  visibleScreen = MainMenuScreen::Options;
+}
+
+void MenuScene::openDifficulty() {
+  if (!difficultyScreen)
+    difficultyScreen = std::make_shared<DifficultyScreen>(
+        difficulty, [this](MenuButton&) { backToCharacters(); },
+        [this](MenuButton&) { openStages(); });
+  add(difficultyScreen);
+  takeOff(chars);
+  remove(charScreen);
+  putOn(difficulty);
+  visibleScreen = MainMenuScreen::Difficulty;
+}
+
+void MenuScene::openStages() {
+  // A new page on every visit: it shows the unlocks and the pilot of the moment.
+  stageScreen = std::make_shared<StageScreen>(stages, [this](MenuButton&) { backToDifficulty(); });
+  add(stageScreen);
+  takeOff(difficulty);
+  remove(difficultyScreen);
+  putOn(stages);
+  visibleScreen = MainMenuScreen::Stages;
+}
+
+void MenuScene::closePage(const std::shared_ptr<kit::Sprite>& container,
+                          const std::shared_ptr<Entity>& page) {
+  putOn(menu);
+  takeOff(container);
+  if (page) remove(page);
+  MenuNavigator::spawnGradually(spawnables);
+  visibleScreen = MainMenuScreen::Menu;
+}
+
+void MenuScene::backToCharacters() {
+  takeOff(difficulty);
+  remove(difficultyScreen);
+  add(charScreen);
+  putOn(chars);
+  visibleScreen = MainMenuScreen::Characters;
+}
+
+void MenuScene::backToDifficulty() {
+  takeOff(stages);
+  remove(stageScreen);
+  add(difficultyScreen);
+  putOn(difficulty);
+  visibleScreen = MainMenuScreen::Difficulty;
+}
+
+void MenuScene::startTutorial() { GameStart::startTutorial(); }
+
+void MenuScene::quit() {
+  TransitionMeister::startTransition([m = main] {
+    if (m) m->quitGame();
+  });
 }
