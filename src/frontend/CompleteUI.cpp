@@ -2,7 +2,6 @@
 
 #include "engine/OakLog.h"
 #include "engine/SoundMeister.h"
-#include "frontend/TextMenu.h"
 #include "game/GameScene.h"
 #include "kit/Tween.h"
 #include "sim/Player.h"
@@ -14,24 +13,23 @@
 void CompleteUI::added() {
   if (!game || !game->screen2D) return;
   completeBg = overlay::makeBackdrop();
-  menu = std::make_shared<TextMenu>();
+  menu = std::make_shared<kit::Sprite>();
+  menu->visible = false;
   score = std::make_shared<kit::Sprite>();
   score->visible = false;
   for (const auto& o : {std::static_pointer_cast<kit::DisplayObject>(completeBg),
                         std::static_pointer_cast<kit::DisplayObject>(menu),
-                        std::static_pointer_cast<kit::DisplayObject>(score)}) {
-    o->mouseEnabled = false;
+                        std::static_pointer_cast<kit::DisplayObject>(score)})
     game->screen2D->addChild(o);
-  }
+  setMouse(false);
   resized();
 }
 
 void CompleteUI::removed() {
-  if (!game || !game->screen2D) return;
-  for (const auto& o : {std::static_pointer_cast<kit::DisplayObject>(completeBg),
-                        std::static_pointer_cast<kit::DisplayObject>(menu),
-                        std::static_pointer_cast<kit::DisplayObject>(score)})
-    if (o) game->screen2D->removeChild(o.get());
+  if (!game) return;
+  overlay::takeOff(*game, completeBg);
+  overlay::takeOff(*game, menu);
+  overlay::takeOff(*game, score);
 }
 
 void CompleteUI::resized() {
@@ -43,7 +41,11 @@ void CompleteUI::resized() {
 }
 
 void CompleteUI::update() {
-  if (menu && menu->visible) menu->work();
+  if (menu && menu->visible) overlay::work(rows);
+}
+
+void CompleteUI::setMouse(bool on) {
+  completeBg->mouseEnabled = menu->mouseEnabled = score->mouseEnabled = on;
 }
 
 void CompleteUI::complete() {
@@ -52,9 +54,10 @@ void CompleteUI::complete() {
   SoundMeister::playBGM("stats", false);
   std::weak_ptr<char> alive = alive_;
   kit::Tweens::timer(MENU_TIME).onComplete([this, alive] {
-    if (alive.expired()) return;
-    menu->open();
-    completeBg->mouseEnabled = score->mouseEnabled = true;
+    // Continue may already have closed a tally whose timer was still running.
+    if (alive.expired() || !score->visible) return;
+    setMouse(true);
+    overlay::showMenu(*menu, rows);
   });
   kit::Tweens::tween(completeBg, 1.0, {{"alpha", 1}});
   initScore();
@@ -62,15 +65,15 @@ void CompleteUI::complete() {
 }
 
 void CompleteUI::initMenu() {
-  overlay::fillEndMenu(*menu, *game, [this] { continueCareer(); });
+  overlay::fillEndMenu(*menu, rows, *game, [this](MenuButton&) { continueCareer(); });
 }
 
 void CompleteUI::initScore() {
   score->removeChildren();
   offsetY_ = 0;
   scoreRowCount_ = 0;
-  // Negative health counts as 0 and the penalty is cut to what it could take; the final score
-  // carries into the next stage.
+  // One rule for every scene, plain or shown: negative health counts as 0, the penalty is cut to
+  // what it could take, and the final score carries into the next stage.
   lastTally = tallyStage(*game->ui.hud);
   const auto& level = game->currentLevel();
   addTitleRow((level ? level->name : std::string()) + " - " +
@@ -88,15 +91,17 @@ void CompleteUI::initScore() {
 }
 
 void CompleteUI::addTitleRow(const std::string& text, ZovadaFont* font) {
-  auto field = std::make_shared<ZovadaTextField>(300, 30, font, -1, 30, ZovadaTextField::ALIGN_CENTER);
+  auto field =
+      std::make_shared<ZovadaTextField>(300, 30, font, -1, 30, ZovadaTextField::ALIGN_CENTER);
   field->setText(text);
   field->x = 30;
   field->y = offsetY_ - 30;
   field->alpha = 0;
   score->addChild(field);
+  // Slides 30 pixels down into place while it fades in.
   kit::Tweens::tween(field, labelDelay, {{"alpha", 1}, {"y", static_cast<double>(offsetY_)}})
       .delay(scoreRowCount_ * labelDelay);
-  offsetY_ += 50;
+  offsetY_ += ROW_INTERVAL;
   ++scoreRowCount_;
 }
 
@@ -105,7 +110,8 @@ void CompleteUI::addScoreRow(const std::string& label, int value, ZovadaFont* fo
                                                 ZovadaTextField::ALIGN_LEFT);
   name->setText(label);
   name->x = 30;
-  auto number = std::make_shared<ZovadaTextField>(300, 30, font, -1, 30, ZovadaTextField::ALIGN_RIGHT);
+  auto number =
+      std::make_shared<ZovadaTextField>(300, 30, font, -1, 30, ZovadaTextField::ALIGN_RIGHT);
   number->setText(std::to_string(value));
   number->x = 60;
   for (const auto& f : {name, number}) {
@@ -113,20 +119,20 @@ void CompleteUI::addScoreRow(const std::string& label, int value, ZovadaFont* fo
     f->alpha = 0;
     score->addChild(f);
   }
+  // The label slides left and the value right (its right edge ends at 390) as both fade in.
   const double delay = scoreRowCount_ * labelDelay;
   kit::Tweens::tween(name, labelDelay, {{"alpha", 1}, {"x", 0}}).delay(delay);
   kit::Tweens::tween(number, labelDelay, {{"alpha", 1}, {"x", 90}}).delay(delay);
-  offsetY_ += 50;
+  offsetY_ += ROW_INTERVAL;
   ++scoreRowCount_;
 }
 
 void CompleteUI::continueCareer() {
-  std::shared_ptr<Level> level;
+  if (!game) return;
   const bool last = GameDataMeister::isCareerDone();
-  level = last ? GameDataMeister::getCongratsLevel() : GameDataMeister::getNextLevel();
+  auto level = last ? GameDataMeister::getCongratsLevel() : GameDataMeister::getNextLevel();
   if (!level) {
-    OakLog::log("The next stage could not be loaded", 300, "", ZovadaFonts::debug_red, true);
-    menu->close();
+    OakLog::error("The next stage could not be loaded");
     game->backToMenu();
     return;
   }
@@ -135,9 +141,10 @@ void CompleteUI::continueCareer() {
   if (last) game->returnToMenuOnFinish = true;
   score->removeChildren();
   score->visible = false;
-  menu->close();
+  menu->visible = false;
+  // The next stage starts under the fading backdrop.
   kit::Tweens::tween(completeBg, 1.0, {{"alpha", 0}});
   game->doUnpause();
   game->pausable = true;
-  completeBg->mouseEnabled = score->mouseEnabled = menu->mouseEnabled = false;
+  setMouse(false);
 }

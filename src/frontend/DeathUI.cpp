@@ -4,28 +4,27 @@
 #include "engine/SoundMeister.h"
 #include "engine/TransitionMeister.h"
 #include "frontend/HUD.h"
-#include "frontend/TextMenu.h"
 #include "game/GameScene.h"
 #include "kit/Tween.h"
 #include "sim/Player.h"
 #include "stage/GameDataMeister.h"
 #include "stage/Level.h"
-#include "ui/ZovadaFonts.h"
 
 void DeathUI::added() {
   if (!game || !game->screen2D) return;
   deathBg = overlay::makeBackdrop();
   game->screen2D->addChild(deathBg);
-  menu = std::make_shared<TextMenu>();
-  menu->mouseEnabled = false;
+  menu = std::make_shared<kit::Sprite>();
+  menu->visible = false;
   game->screen2D->addChild(menu);
+  setMouse(false);
   resized();
 }
 
 void DeathUI::removed() {
-  if (!game || !game->screen2D) return;
-  if (deathBg) game->screen2D->removeChild(deathBg.get());
-  if (menu) game->screen2D->removeChild(menu.get());
+  if (!game) return;
+  overlay::takeOff(*game, deathBg);
+  overlay::takeOff(*game, menu);
 }
 
 void DeathUI::resized() {
@@ -36,13 +35,15 @@ void DeathUI::resized() {
 }
 
 void DeathUI::update() {
-  if (menu && menu->visible) menu->work();
+  if (menu && menu->visible) overlay::work(rows);
 }
 
+void DeathUI::setMouse(bool on) { deathBg->mouseEnabled = menu->mouseEnabled = on; }
+
 void DeathUI::initMenu() {
-  overlay::fillEndMenu(*menu, *game, [this] {
-    menu->close();
+  overlay::fillEndMenu(*menu, rows, *game, [this](MenuButton&) {
     std::weak_ptr<char> alive = alive_;
+    // The menu ignores input while the screen fades.
     TransitionMeister::startTransition([this, alive] {
       if (!alive.expired()) continueRun();
     });
@@ -50,7 +51,7 @@ void DeathUI::initMenu() {
 }
 
 void DeathUI::dead() {
-  if (!game || !deathBg) return;
+  if (!game || !deathBg || isDead) return;
   SoundMeister::playBGM("loss", false);
   initMenu();
   // The script stops, and with it the recording of the replay.
@@ -61,9 +62,10 @@ void DeathUI::dead() {
   std::weak_ptr<char> alive = alive_;
   kit::Tweens::timer(MENU_TIME).onComplete([this, alive] {
     if (alive.expired() || !isDead) return;
-    menu->open();
-    deathBg->mouseEnabled = true;
+    setMouse(true);
+    overlay::showMenu(*menu, rows);
   });
+  // Four seconds of the stage running on without the player, then the picture freezes.
   kit::Tweens::timer(FREEZE_TIME).onComplete([this, alive] {
     if (alive.expired() || !isDead) return;
     game->doPause();
@@ -72,19 +74,19 @@ void DeathUI::dead() {
 }
 
 void DeathUI::continueRun() {
-  if (!game) return;
+  if (!game || !isDead) return;
   isDead = false;
   game->field.isDead = false;
-  // The whole run state starts again, the boss-time penalty too, so a replay of the continued
-  // stage tallies like the live run.
+  // The whole run state starts again, the boss-time penalty too: the replay header cannot hold
+  // a penalty, so a kept one would make the live tally differ from the replay's.
   game->ui.hud->resetRun();
   if (auto* hud = dynamic_cast<HUD*>(game->ui.hud.get())) hud->displayScore = 0;
   auto level = GameDataMeister::getCurrentLevel();
-  menu->close();
+  menu->visible = false;
   deathBg->alpha = 0;
-  deathBg->mouseEnabled = false;
+  setMouse(false);
   if (!level) {
-    OakLog::log("The stage could not be loaded again", 300, "", ZovadaFonts::debug_red, true);
+    OakLog::error("The stage could not be loaded again");
     // At full black already: straight to the menu.
     if (game->backToMenuHook) game->backToMenuHook();
     return;

@@ -6,15 +6,16 @@
 
 #include "frontend/Overlay.h"
 #include "game/GameUi.h"
-
-class TextMenu;
+#include "ui/menu/MenuRows.h"
 
 class DeathUI : public DeathOverlay {
  public:
   static constexpr double FREEZE_TIME = 4.0, MENU_TIME = 5.0;
 
   std::shared_ptr<kit::Sprite> deathBg;
-  std::shared_ptr<TextMenu> menu;
+  std::shared_ptr<kit::Sprite> menu;
+  // Continue, Save replay, Quit: the navigation grid and the spawn list.
+  MenuRows rows;
 
   void added() override;
   void removed() override;
@@ -23,10 +24,11 @@ class DeathUI : public DeathOverlay {
   void dead() override;
   void initMenu();
 
-  // The Continue action at full black: the run state back to its start values and the same
-  // stage afresh.
+  // The Continue action at full black: the whole run state back to its start values and the
+  // same stage afresh.
   void continueRun();
 
  private:
+  void setMouse(bool on);
   overlay::Alive alive_ = overlay::makeAlive();
 };

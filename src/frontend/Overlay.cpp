@@ -1,14 +1,15 @@
 #include "frontend/Overlay.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/Dorodiruv.h"
 #include "engine/OakLog.h"
 #include "engine/ScreenMeister.h"
-#include "frontend/TextMenu.h"
 #include "game/GameScene.h"
-#include "kit/Error.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
-#include "ui/ZovadaFonts.h"
+#include "ui/menu/MenuNavigator.h"
 
 namespace overlay {
 
@@ -35,38 +36,59 @@ double menuX(const kit::Sprite& bg) {
   return bg.x + GameScene::original_width / 2.0 * ScreenMeister::getZoom() - 190;
 }
 
+void takeOff(GameScene& game, const std::shared_ptr<kit::DisplayObject>& object) {
+  if (object && game.screen2D) game.screen2D->removeChild(object.get());
+}
+
+void showMenu(kit::Sprite& menu, const MenuRows& rows) {
+  menu.visible = true;
+  MenuNavigator::spawnGradually(rows.spawnables);
+  MenuNavigator::unfocus(rows.buttons);
+}
+
+void work(const MenuRows& rows) {
+  const MenuGridPtr grid = rows.buttons;
+  MenuNavigator::work(grid);
+}
+
 bool saveReplay(GameScene& game) {
   const auto& level = game.currentLevel();
   if (!level || !level->replay) {
-    OakLog::log("No replay to save", 300, "", ZovadaFonts::debug_red, true);
+    OakLog::error("Replay not saved: no stage is running");
     return false;
   }
   try {
     level->replay->save(*level);
     return true;
-  } catch (const kit::KitError& e) {
-    OakLog::log(std::string("Replay not saved: ") + e.what(), 300, "", ZovadaFonts::debug_red,
-                true);
+  } catch (const std::exception& e) {
+    // A folder that is a file, a full disk, no permission: the player may free room and try again.
+    OakLog::error(std::string("Replay not saved: ") + e.what());
     return false;
   }
 }
 
-void fillEndMenu(TextMenu& menu, GameScene& game, std::function<void()> onContinue) {
-  menu.clearRows();
-  TextMenu* m = &menu;
+void fillEndMenu(kit::Sprite& menu, MenuRows& rows, GameScene& game,
+                 MenuButton::Callback onContinue) {
+  menu.removeChildren();
+  rows.reset(0, 65);
+  MenuRows* r = &rows;
   GameScene* g = &game;
   if (!game.playingReplay()) {
-    menu.addRow(Dorodiruv::CONTINUE, std::move(onContinue));
-    menu.addRow(Dorodiruv::SAVE_REPLAY, [m, g] {
-      // Once saved the row goes and Quit keeps its place; a failed save leaves it to try again.
-      if (saveReplay(*g) && m->rowCount() > 1 && m->rows()[1].text == Dorodiruv::SAVE_REPLAY)
-        m->removeRow(1);
+    rows.addButton(menu, Dorodiruv::CONTINUE, std::move(onContinue));
+    rows.addButton(menu, Dorodiruv::SAVE_REPLAY, [r, g](MenuButton& pressed) {
+      if (!saveReplay(*g)) return;
+      // Saved once: the row goes, and Quit keeps its place below the gap.
+      pressed.hide();
+      for (size_t i = 0; i < r->buttons->size(); ++i) {
+        const auto& row = (*r->buttons)[i];
+        if (!row.empty() && row[0].get() == &pressed) {
+          r->removeRow(i);
+          break;
+        }
+      }
     });
   }
-  menu.addRow(Dorodiruv::QUIT, [m, g] {
-    m->close();
-    g->backToMenu();
-  });
+  rows.addButton(menu, Dorodiruv::QUIT, [g](MenuButton&) { g->backToMenu(); });
 }
 
 }  // namespace overlay

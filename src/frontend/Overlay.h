@@ -1,14 +1,13 @@
 #pragma once
 // What the in-game overlays share: the dark backdrop laid exactly over the play field, the place
-// of their menus, the replay save, the menu after a death or a stage's end, and a token that keeps late timer callbacks off an overlay
-// that is gone.
-#include <functional>
+// of their menus, showing and driving a menu, the replay save, the menu after a death or a
+// stage's end, and a token that keeps late timer callbacks off an overlay that is gone.
 #include <memory>
 
 #include "kit/Display.h"
+#include "ui/menu/MenuRows.h"
 
 class GameScene;
-class TextMenu;
 
 namespace overlay {
 
@@ -16,14 +15,25 @@ namespace overlay {
 std::shared_ptr<kit::Sprite> makeBackdrop();
 // Lays the backdrop over the play field for the current window size and zoom.
 void placeBackdrop(kit::Sprite& backdrop);
-// x of an unscaled menu 380 pixels wide centred on the play field.
+// x of an unscaled menu container: 190 pixels left of the play field's centre line.
 double menuX(const kit::Sprite& backdrop);
+// Takes an object off the game layer, when it is on it.
+void takeOff(GameScene& game, const std::shared_ptr<kit::DisplayObject>& object);
+
+// Shows a built menu: its buttons fade in one after another and none holds the focus.
+void showMenu(kit::Sprite& menu, const MenuRows& rows);
+// One frame of keyboard and pad navigation over the rows. The grid is held for the frame, so a
+// button that rebuilds or shortens the menu does not pull it away under the navigator.
+void work(const MenuRows& rows);
+
 // Saves the replay of the running stage. A failure is one red line on the log; the run goes on.
 // True when the file was written.
 bool saveReplay(GameScene& game);
-// Fills the menu shown after a death or a stage's end: Continue and Save replay (neither while a
-// replay plays back), then Quit to the main menu.
-void fillEndMenu(TextMenu& menu, GameScene& game, std::function<void()> onContinue);
+// Empties `menu` and fills it with the menu shown after a death or a stage's end: Continue and
+// Save replay (neither while a replay plays back), then Quit to the main menu. A saved replay
+// takes its row away, Quit keeping its place; a failed save leaves the row to try again.
+void fillEndMenu(kit::Sprite& menu, MenuRows& rows, GameScene& game,
+                 MenuButton::Callback onContinue);
 
 // Held by an overlay; its timers hold a weak copy and do nothing once the overlay is gone.
 using Alive = std::shared_ptr<char>;

@@ -3,71 +3,89 @@
 #include "engine/Dorodiruv.h"
 #include "engine/ScreenMeister.h"
 #include "engine/SoundMeister.h"
-#include "frontend/TextMenu.h"
+#include "frontend/menu/OptionsScreen.h"
 #include "game/GameScene.h"
 #include "kit/Tween.h"
+#include "ui/menu/MenuNavigator.h"
 
 void PauseUI::added() {
   if (!game || !game->screen2D) return;
   pauseBg = overlay::makeBackdrop();
   game->screen2D->addChild(pauseBg);
-  menu = std::make_shared<TextMenu>();
-  menu->addRow(Dorodiruv::RESUME, [this] { onPause(true); });
-  menu->addRow(Dorodiruv::BACK_TO_MENU, [this] {
-    // The game stays paused under the transition.
-    menu->close();
-    if (game) game->backToMenu();
-  });
+  menu = std::make_shared<kit::Sprite>();
+  menu->visible = false;
   game->screen2D->addChild(menu);
+  initMenu();
+  options = std::make_shared<kit::Sprite>();
   countdown = std::make_shared<kit::Sprite>();
   countdown->mouseEnabled = false;
+  countdown->mouseChildren = false;
   game->screen2D->addChild(countdown);
   resized();
 }
 
 void PauseUI::removed() {
-  if (!game || !game->screen2D) return;
+  if (!game) return;
   for (const auto& o : {std::static_pointer_cast<kit::DisplayObject>(pauseBg),
                         std::static_pointer_cast<kit::DisplayObject>(menu),
-                        std::static_pointer_cast<kit::DisplayObject>(countdown)})
-    if (o) game->screen2D->removeChild(o.get());
+                        std::static_pointer_cast<kit::DisplayObject>(countdown),
+                        std::static_pointer_cast<kit::DisplayObject>(options)})
+    overlay::takeOff(*game, o);
 }
 
 void PauseUI::resized() {
   if (!pauseBg) return;
   overlay::placeBackdrop(*pauseBg);
   const double zoom = ScreenMeister::getZoom();
-  menu->x = overlay::menuX(*pauseBg);
+  menu->x = options->x = overlay::menuX(*pauseBg);
   menu->y = 150;
+  options->y = 85;
   countdown->x = pauseBg->x + GameScene::original_width / 2.0 * zoom;
   countdown->y = pauseBg->y + GameScene::original_height / 2.0 * zoom;
 }
 
 void PauseUI::update() {
-  if (menu && visibleScreen == PauseMenuScreen::Menu) menu->work();
+  // On the options pages their own entity navigates.
+  if (visibleScreen == PauseMenuScreen::Menu) overlay::work(rows);
+}
+
+void PauseUI::initMenu() {
+  menu->removeChildren();
+  rows.reset(0, interval);
+  rows.addButton(*menu, Dorodiruv::RESUME, [this](MenuButton&) { onPause(true); });
+  rows.addButton(*menu, Dorodiruv::OPTIONS, [this](MenuButton&) { openOptions(); });
+  // The game stays paused under the transition.
+  rows.addButton(*menu, Dorodiruv::BACK_TO_MENU, [this](MenuButton&) {
+    if (game) game->backToMenu();
+  });
 }
 
 void PauseUI::onPause(bool resume) {
   if (!game || !pauseBg) return;
   if (!resume) {
+    if (visibleScreen != PauseMenuScreen::Hidden) return;
     visibleScreen = PauseMenuScreen::Menu;
-    menu->open();
+    menu->visible = true;
     game->pausable = false;
     game->doPause();
     kit::Tweens::tween(pauseBg, 1.0, {{"alpha", 1}});
+    overlay::showMenu(*menu, rows);
     SoundMeister::pauseCurrent();
     SoundMeister::playBGM("pause", true);
     return;
   }
+  // A second press in the same frame (key and click) must not start a second countdown.
+  if (visibleScreen != PauseMenuScreen::Menu) return;
   visibleScreen = PauseMenuScreen::Hidden;
-  menu->close();
+  menu->visible = false;
   game->pausable = false;
   addCountdown(1.0, -100);
   addCountdown(2.0, 0);
   addCountdown(3.0, 100);
   SoundMeister::stopMusic();
   std::weak_ptr<char> alive = alive_;
-  // The tween kit keeps running while the game is paused: the fade-out is the countdown.
+  // The tween kit keeps running while the game is paused: the fade-out is the countdown. It
+  // replaces a fade-in still running and starts from the alpha reached.
   kit::Tweens::tween(pauseBg, RESUME_TIME, {{"alpha", 0}})
       .ease(kit::Ease::Linear)
       .onComplete([this, alive] {
@@ -90,12 +108,38 @@ void PauseUI::addCountdown(double delay, double x) {
   countdown->addChild(ring);
   kit::Tweens::tween(ring, 0.5, {{"alpha", 1}});
   std::weak_ptr<kit::Sprite> weakBox = countdown;
-  kit::DisplayObject* raw = ring.get();
+  std::weak_ptr<kit::Sprite> weakRing = ring;
   kit::Tweens::tween(ring, 1.0, {{"scaleX", 0.01}, {"scaleY", 0.01}})
       .ease(kit::Ease::Linear)
       .delay(delay)
-      .onComplete([weakBox, raw] {
+      .onComplete([weakBox, weakRing] {
         SoundMeister::playSound(SoundMeister::MENU_CLICK, 0);
-        if (auto box = weakBox.lock()) box->removeChild(raw);
+        auto box = weakBox.lock();
+        auto r = weakRing.lock();
+        if (box && r) box->removeChild(r.get());
       });
+}
+
+void PauseUI::openOptions() {
+  if (!game || visibleScreen != PauseMenuScreen::Menu) return;
+  visibleScreen = PauseMenuScreen::Options;
+  menu->visible = false;
+  game->pausable = false;
+  if (!optionsScreen)
+    optionsScreen =
+        std::make_shared<OptionsScreen>(options, [this](MenuButton&) { closeOptions(); });
+  // Built afresh from the current settings each time it is shown.
+  game->add(optionsScreen);
+  if (game->screen2D) game->screen2D->addChild(options);
+}
+
+void PauseUI::closeOptions() {
+  if (!game || visibleScreen != PauseMenuScreen::Options) return;
+  menu->visible = true;
+  game->pausable = false;
+  overlay::takeOff(*game, options);
+  if (optionsScreen) game->remove(optionsScreen);
+  visibleScreen = PauseMenuScreen::Menu;
+  // The focus stays where it was.
+  MenuNavigator::spawnGradually(rows.spawnables);
 }
