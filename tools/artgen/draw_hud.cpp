@@ -1,5 +1,6 @@
 // The in-game pictures: the backdrop that frames the play field and holds the side panel, the
 // health and energy icons, the boss marker and the tutorial box.
+#include <algorithm>
 #include <cmath>
 
 #include "ui.h"
@@ -170,26 +171,51 @@ void drawGameBackdrop(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
   stars(cr, rng, 0, 0, 1280, 480, 520, 0.8);
   // A big low pink glow on the horizon behind the city.
-  radial(cr, 920, 640, 380, {{0, NEON_PINK, 0.22}, {0.5, hex(0x7436ff), 0.1}, {1, hex(0x7436ff), 0}});
+  radial(cr, 935, 640, 380, {{0, NEON_PINK, 0.22}, {0.5, hex(0x7436ff), 0.1}, {1, hex(0x7436ff), 0}});
   radial(cr, 120, 640, 260, {{0, hex(0x7436ff), 0.18}, {1, hex(0x7436ff), 0}});
 
   // City: three rows of towers standing on the horizon at y 626, hazier with distance, and
   // traffic streaking between them.
   const double base = 626;
   std::vector<NeonMark> neon, far;
-  skyline(cr, rng, 0, 1280, base, 150, 300, hex(0x1a1036), 0.14, 0.75, nullptr, 0.55);
+  // The sun sets below the side panel, at the end of an avenue: a gap in every row of towers.
+  const double sunX = 935, sunR = 100;
+  sunset(cr, w, h, sunX, base, sunR, 1280);
+  auto row = [&](double gap, auto&& draw) {
+    for (int side = 0; side < 2; ++side) {
+      double a = side ? sunX + sunR * gap : 0.0, b = side ? 1280 : sunX - sunR * gap;
+      cairo_save(cr);
+      cairo_rectangle(cr, a, 0, b - a, 720);
+      cairo_clip(cr);
+      size_t from = neon.size();
+      draw(a, b);
+      // Trim the trim of towers cut by the gap.
+      for (size_t k = from; k < neon.size(); ++k) {
+        neon[k].x0 = std::clamp(neon[k].x0, a, b);
+        neon[k].x1 = std::clamp(neon[k].x1, a, b);
+      }
+      cairo_restore(cr);
+    }
+  };
+  row(0.85, [&](double a, double b) { skyline(cr, rng, a, b, base, 150, 300, hex(0x1a1036), 0.14, 0.75, nullptr, 0.55); });
   haze(cr, 0, 1280, base, 180, hex(0x4a1560), 0.55);
   traffic(rng, 770, 380, 1280, 520, 9, 1, far);
   traffic(rng, 0, 380, 190, 520, 3, 1, far);
   neonMarks(cr, w, h, far, 0.8, 0.6);
-  skyline(cr, rng, 0, 1280, base, 90, 220, hex(0x150d2e), 0.2, 0.95, &neon, 0.85);
+  row(0.5, [&](double a, double b) { skyline(cr, rng, a, b, base, 90, 220, hex(0x150d2e), 0.2, 0.95, &neon, 0.85); });
   haze(cr, 0, 1280, base, 90, hex(0x3a1050), 0.5);
-  skyline(cr, rng, 0, 1280, base, 40, 140, hex(0x0b0820), 0.3, 1.25, &neon);
+  row(0.3, [&](double a, double b) { skyline(cr, rng, a, b, base, 40, 140, hex(0x0b0820), 0.3, 1.25, &neon); });
   neonMarks(cr, w, h, neon, 1.3, 0.8);
   // Horizon line and the floor grid below it, with the city's glow reflected.
   neonStroke(cr, w, h, [](cairo_t* g) { cairo_move_to(g, 0, 626.5); cairo_line_to(g, 1280, 626.5); }, NEON_PINK, 1.2, 0.7, 0.4);
-  radial(cr, 920, 640, 300, {{0, NEON_PINK, 0.12}, {1, NEON_PINK, 0}});
-  floorGrid(cr, 0, 1280, 627, 720, 920, hex(0xff3ab0), 0.55, 46);
+  radial(cr, sunX, 640, 300, {{0, NEON_PINK, 0.12}, {1, NEON_PINK, 0}});
+  for (int i = 0; i < 6; ++i) {
+    double y = base + 4 + i * i * 3, hw = sunR * (0.9 - i * 0.12);
+    cairo_rectangle(cr, sunX - hw, y, 2 * hw, 1.6);
+    setColor(cr, hex(0xff7ac0), 0.35 - i * 0.05);
+    cairo_fill(cr);
+  }
+  floorGrid(cr, 0, 1280, 627, 720, sunX, hex(0xff3ab0), 0.55, 46);
 
   // Left of the field: a signal mast of small lights beside the frame.
   for (int i = 0; i < 24; ++i) {

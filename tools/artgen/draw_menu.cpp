@@ -1,5 +1,6 @@
 // The menu pictures: the intro and menu backdrops, the logo, the button plates and the two
 // pilots' portraits with their info cards.
+#include <algorithm>
 #include <cmath>
 
 #include "frames.h"
@@ -40,25 +41,8 @@ void cityNight(cairo_t* cr, int w, int h, const Night& n) {
       polygon(g, {{bx - 2 * s, horizon}, {tx - spread, ty}, {tx + spread, ty}, {bx + 2 * s, horizon}});
     }, i % 2 ? hex(0x27a8ff) : hex(0xb05bff), 0, 8 * s, 0.12, true);
   }
-  // The low sun with its cut stripes, sinking behind the city.
-  const double sunR = n.sunR, sunY = horizon - sunR * 0.62;
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, dw, horizon);
-  cairo_clip(cr);
-  halo(cr, w, h, [&](cairo_t* g) { cairo_arc(g, n.sunX, sunY, sunR, 0, 2 * PI); }, NEON_PINK, 0, sunR * 0.35, 0.45, true);
-  cairo_arc(cr, n.sunX, sunY, sunR, 0, 2 * PI);
-  cairo_clip(cr);
-  cairo_rectangle(cr, n.sunX - sunR, sunY - sunR, 2 * sunR, 2 * sunR);
-  linearV(cr, 0, sunY - sunR, 0, horizon, {{0, hex(0xffe6a8), 0.95}, {0.45, hex(0xff5aa0), 0.9}, {1, hex(0xb0158a), 0.8}});
-  cairo_fill(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  for (int i = 0; i < 8; ++i) {
-    double y = sunY - sunR * 0.1 + i * sunR * 0.14;
-    cairo_rectangle(cr, n.sunX - sunR, y, 2 * sunR, sunR * 0.022 * (i + 1));
-  }
-  setColor(cr, pal::WHITE, 1);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  const double sunR = n.sunR;
+  sunset(cr, w, h, n.sunX, horizon, sunR, dw);
 
   std::vector<NeonMark> neon, far;
   // The two back rows leave a gap where the sun sets.
@@ -68,7 +52,13 @@ void cityNight(cairo_t* cr, int w, int h, const Night& n) {
       cairo_save(cr);
       cairo_rectangle(cr, a, 0, b - a, dh);
       cairo_clip(cr);
+      size_t from = neon.size();
       draw(a, b);
+      // Trim the trim of towers cut by the gap.
+      for (size_t k = from; k < neon.size(); ++k) {
+        neon[k].x0 = std::clamp(neon[k].x0, a, b);
+        neon[k].x1 = std::clamp(neon[k].x1, a, b);
+      }
       cairo_restore(cr);
     }
   };
@@ -107,7 +97,7 @@ void drawIntroBackdrop(cairo_t* cr, int w, int h) {
 void drawMenuBackdrop(cairo_t* cr, int w, int h) {
   // Most windows show the left two thirds (the picture covers the screen and drifts with the
   // mouse), so the sun stands left of the centre column of buttons.
-  cityNight(cr, w, h, {"menu_bg", double(w), double(h), h * 0.74, w * 0.17, h * 0.17, 3});
+  cityNight(cr, w, h, {"menu_bg", double(w), double(h), h * 0.74, w * 0.11, h * 0.15, 3});
 }
 
 void drawLogo(cairo_t* cr, int w, int h) {

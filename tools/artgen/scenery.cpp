@@ -116,6 +116,33 @@ void traffic(Rng& rng, double x0, double y0, double x1, double y1, int count, do
   }
 }
 
+void sunset(cairo_t* cr, int w, int h, double x, double horizon, double r, double dw) {
+  const double y = horizon - r * 0.62;
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, dw, horizon);
+  cairo_clip(cr);
+  halo(cr, w, h, [&](cairo_t* g) { cairo_arc(g, x, y, r, 0, 2 * PI); }, hex(0xff0095), 0, r * 0.35, 0.45, true);
+  // The disc goes on a layer of its own, so that its stripes cut only the sun, not the sky.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  Layer l(w, h);
+  cairo_set_matrix(l.cr, &m);
+  cairo_arc(l.cr, x, y, r, 0, 2 * PI);
+  cairo_clip(l.cr);
+  cairo_rectangle(l.cr, x - r, y - r, 2 * r, 2 * r);
+  linearV(l.cr, 0, y - r, 0, horizon, {{0, hex(0xffe6a8), 0.95}, {0.45, hex(0xff5aa0), 0.9}, {1, hex(0xb0158a), 0.8}});
+  cairo_fill(l.cr);
+  // Stripes cut out of the lower half, wider towards the horizon.
+  cairo_set_operator(l.cr, CAIRO_OPERATOR_DEST_OUT);
+  for (int i = 0; i < 8; ++i) cairo_rectangle(l.cr, x - r, y - r * 0.1 + i * r * 0.14, 2 * r, r * 0.022 * (i + 1));
+  setColor(l.cr, pal::WHITE, 1);
+  cairo_fill(l.cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, l.surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 void stars(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1, int count, double alpha) {
   for (int i = 0; i < count; ++i) {
     double x = rng.range(x0, x1), y = rng.range(y0, y1);

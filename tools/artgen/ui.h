@@ -70,6 +70,9 @@ void traffic(art::Rng& rng, double x0, double y0, double x1, double y1, int coun
              std::vector<NeonMark>& marks);
 // Draws collected neon marks: one halo layer for all of them, then their light cores.
 void neonMarks(cairo_t* cr, int w, int h, const std::vector<NeonMark>& marks, double width, double haloAlpha);
+// A low striped sun of radius r sinking at x into the horizon, with its glow; nothing below the
+// horizon. dw is the width of the design space.
+void sunset(cairo_t* cr, int w, int h, double x, double horizon, double r, double dw);
 // Scattered stars, brighter ones with a soft halo.
 void stars(cairo_t* cr, art::Rng& rng, double x0, double y0, double x1, double y1, int count, double alpha);
 // The glowing floor grid of a night horizon: lines fanning from a vanishing point.
