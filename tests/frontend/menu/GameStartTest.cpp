@@ -1,0 +1,91 @@
+// One start at a time: while a stage, tutorial or replay start fades to black, every further
+// start is ignored; once it has run, the next start works again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/OakLog.h"
+#include "frontend/GameStart.h"
+#include "frontend/menu/MenuFixture.h"
+#include "sim/Player.h"
+#include "stage/GameDataMeister.h"
+#include "stage/Replay.h"
+
+using menu_test::MenuFixture;
+
+namespace {
+
+std::shared_ptr<Replay> fixtureReplay() {
+  std::ifstream in(std::string(LUMAVEX_SOURCE_DIR) + "/tests/fixtures/replay/stage5_hard.rep");
+  std::stringstream text;
+  text << in.rdbuf();
+  return std::make_shared<Replay>(Replay::fromFileText(text.str()));
+}
+
+class GameStartTest : public MenuFixture {};
+
+TEST_F(GameStartTest, FurtherStartsDuringTheFadeAreIgnored) {
+  auto replay = fixtureReplay();
+  ASSERT_FALSE(replay->playProblem());
+  struct Start {
+    const char* what;
+    std::function<void()> start;
+    bool playback;      // the game scene plays a recording
+    int character;
+  };
+  const Start starts[] = {
+      {"stage 3, second pilot",
+       [] { GameStart::startStage(Player::CHAR_TWO, GameDifficulty::Hard, 3); }, false, 2},
+      {"tutorial", [] { GameStart::startTutorial(); }, true, 0},
+      {"replay", [replay] { GameStart::startReplay(replay); }, true, replay->character},
+  };
+  for (const auto& first : starts) {
+    SCOPED_TRACE(first.what);
+    openMenu();
+    first.start();
+    ASSERT_TRUE(GameStart::starting());
+    // Every start again, pressed during the fade, the first one twice.
+    steps(5);
+    first.start();
+    for (const auto& other : starts) other.start();
+    runFor(0.25);
+    for (const auto& other : starts) other.start();
+    runFor(0.3);
+    auto g = game();
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(GameStart::starting());
+    EXPECT_EQ(g->playingReplay(), first.playback);
+    if (first.character) EXPECT_EQ(g->field.player->char_, first.character);
+    // Nothing further comes after the fade: the same scene stays.
+    runFor(1.2);
+    EXPECT_EQ(Main::i->currentScene, g);
+  }
+}
+
+TEST_F(GameStartTest, AStartThatCannotLoadLeavesTheMenuAndTheNextStartWorks) {
+  GameStart::startStage(Player::CHAR_ONE, GameDifficulty::Normal, 9);
+  runFor(1.1);
+  EXPECT_EQ(Main::i->currentScene, menu);
+  EXPECT_FALSE(GameStart::starting());
+  GameStart::startStage(Player::CHAR_ONE, GameDifficulty::Normal, 1);
+  runFor(0.6);
+  EXPECT_TRUE(game());
+}
+
+TEST_F(GameStartTest, AReplayWhoseHeaderCannotPlayStartsNoFadeAndSaysWhy) {
+  auto bad = fixtureReplay();
+  bad->stage = "nowhere";
+  ASSERT_TRUE(bad->playProblem());
+  GameStart::startReplay(bad);
+  EXPECT_FALSE(GameStart::starting());
+  const auto lines = OakLog::instance->texts();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Replay not played", 0) == 0;
+  }));
+  // The guard is free: a good start still goes.
+  GameStart::startReplay(fixtureReplay());
+  EXPECT_TRUE(GameStart::starting());
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The main menu scene: page switching along the way into play and to the other pages, what
+// leaving the scene takes off the screen, the cursor after every way back from the game, and the
+// keyboard path from Start to a running stage.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/SoundMeister.h"
+#include "frontend/GameStart.h"
+#include "frontend/menu/CharacterScreen.h"
+#include "frontend/menu/DifficultyScreen.h"
+#include "frontend/menu/OptionsScreen.h"
+#include "frontend/menu/ReplaysScreen.h"
+#include "frontend/menu/StageScreen.h"
+#include "frontend/menu/StatScreen.h"
+#include "kit/Stage.h"
+#include "frontend/menu/MenuFixture.h"
+#include "settings/KeyConfig.h"
+#include "settings/Score.h"
+#include "sim/Player.h"
+#include "stage/GameDataMeister.h"
+#include "ui/menu/CharacterButton.h"
+#include "ui/menu/MenuBg.h"
+
+using menu_test::MenuFixture;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class MenuSceneTest : public MenuFixture {
+ protected:
+  // The main page's buttons: Tutorial, Start, Statistics, Replays, Options, Quit.
+  void mainButton(size_t row) { (*menu->buttons)[row].front()->onPress(); }
+  // Back of a page the menu scene does not build itself, as its Back row calls it.
+  void backOf(const MenuButton::Callback& back) {
+    auto dummy = std::make_shared<MenuButton>(0, "", nullptr);
+    back(*dummy);
+  }
+  size_t pageEntities() const { return menu->_entities.size() - 1; }
+};
+
+TEST_F(MenuSceneTest, OpensWithTheBackgroundTheMainPageAndItsSixButtons) {
+  ASSERT_FALSE(menu->_entities.empty());
+  EXPECT_EQ(menu->_entities.front(), menu->bg);
+  EXPECT_EQ(menu->visibleScreen, MainMenuScreen::Menu);
+  EXPECT_EQ(containersOn(), Names{"menu"});
+  ASSERT_EQ(menu->buttons->size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    auto& b = dynamic_cast<MenuButton&>(*(*menu->buttons)[i].front());
+    EXPECT_EQ(b.getTabIndex(), static_cast<int>(i));
+    EXPECT_DOUBLE_EQ(b.y, 65.0 * i);
+  }
+  // The background's layers lie below the main page.
+  auto& layer = *Main::i->screen2D;
+  EXPECT_LT(layer.getChildIndex(menu->bg->overlay.get()), layer.getChildIndex(menu->menu.get()));
+  EXPECT_EQ(SoundMeister::lastSong, "pause");
+}
+
+// Every switch from one page to the next: the page on show, the containers on the game layer,
+// and one page entity at most besides the background.
+TEST_F(MenuSceneTest, PagesSwitchAlongTheWayIntoPlayAndBack) {
+  std::shared_ptr<CharacterScreen> firstCharScreen;
+  std::shared_ptr<StageScreen> firstStageScreen;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    MainMenuScreen shows;
+    Names on;
+  };
+  const Step steps[] = {
+      {"Start", [&] { mainButton(1); }, MainMenuScreen::Characters, {"chars"}},
+      {"second pilot",
+       [&] {
+         firstCharScreen = menu->charScreen;
+         (*menu->charScreen->rows.buttons)[0][1]->onPress();
+       },
+       MainMenuScreen::Difficulty, {"difficulty"}},
+      {"Hard", [&] { (*menu->difficultyScreen->rows.buttons)[2].front()->onPress(); },
+       MainMenuScreen::Stages, {"stages"}},
+      {"Back from the stages",
+       [&] {
+         firstStageScreen = menu->stageScreen;
+         lastRowButton(menu->stageScreen->rows.buttons).onPress();
+       },
+       MainMenuScreen::Difficulty, {"difficulty"}},
+      {"Easy", [&] { (*menu->difficultyScreen->rows.buttons)[0].front()->onPress(); },
+       MainMenuScreen::Stages, {"stages"}},
+      {"Back to the difficulty",
+       [&] { lastRowButton(menu->stageScreen->rows.buttons).onPress(); },
+       MainMenuScreen::Difficulty, {"difficulty"}},
+      {"Back to the pilots",
+       [&] { lastRowButton(menu->difficultyScreen->rows.buttons).onPress(); },
+       MainMenuScreen::Characters, {"chars"}},
+      {"Back to the main page", [&] { lastRowButton(menu->charScreen->rows.buttons).onPress(); },
+       MainMenuScreen::Menu, {"menu"}},
+      {"Statistics", [&] { mainButton(2); }, MainMenuScreen::Stats, {"stats"}},
+      {"Back from the statistics", [&] { backOf(menu->statScreen->backCallback); },
+       MainMenuScreen::Menu, {"menu"}},
+      {"Replays", [&] { mainButton(3); }, MainMenuScreen::Replays, {"replays"}},
+      {"Back from the replays", [&] { backOf(menu->replaysScreen->backCallback); },
+       MainMenuScreen::Menu, {"menu"}},
+      {"Options", [&] { mainButton(4); }, MainMenuScreen::Options, {"options"}},
+      {"Back from the options", [&] { backOf(menu->optionsScreen->backCallback); },
+       MainMenuScreen::Menu, {"menu"}},
+      {"Start again", [&] { mainButton(1); }, MainMenuScreen::Characters, {"chars"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    step();
+    EXPECT_EQ(menu->visibleScreen, s.shows);
+    EXPECT_EQ(containersOn(), s.on);
+    EXPECT_EQ(pageEntities(), s.shows == MainMenuScreen::Menu ? 0u : 1u);
+    EXPECT_EQ(menu->_entities.front(), menu->bg);
+  }
+  EXPECT_EQ(GameDataMeister::character, Player::CHAR_TWO);
+  EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Easy);
+  // The pilot page is kept for the scene's life; the stage page is new on every visit.
+  EXPECT_EQ(menu->charScreen, firstCharScreen);
+  EXPECT_NE(menu->stageScreen, firstStageScreen);
+}
+
+TEST_F(MenuSceneTest, PagesAreRebuiltOnEveryVisitAndHiddenPagesAreEmpty) {
+  mainButton(1);
+  (*menu->charScreen->rows.buttons)[0][0]->onPress();
+  // The pilot page has left the scene with its container emptied.
+  EXPECT_EQ(menu->chars->numChildren(), 0u);
+  lastRowButton(menu->difficultyScreen->rows.buttons).onPress();
+  // Rebuilt: two rows (the pilots, Back) and nothing focused.
+  ASSERT_EQ(menu->charScreen->rows.buttons->size(), 2u);
+  for (const auto& row : *menu->charScreen->rows.buttons)
+    for (const auto& item : row) EXPECT_FALSE(item->focused);
+  EXPECT_DOUBLE_EQ(lastRowButton(menu->charScreen->rows.buttons).y, CharacterScreen::BACK_Y);
+  EXPECT_EQ(menu->difficulty->numChildren(), 0u);
+}
+
+// Whatever page is on show when the scene goes, nothing of the menu stays on the game layer.
+TEST_F(MenuSceneTest, LeavingTheSceneTakesEveryContainerOffTheGameLayer) {
+  struct Case {
+    const char* page;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"main", [] {}},
+      {"pilots", [&] { mainButton(1); }},
+      {"difficulty",
+       [&] {
+         mainButton(1);
+         (*menu->charScreen->rows.buttons)[0][0]->onPress();
+       }},
+      {"stages",
+       [&] {
+         mainButton(1);
+         (*menu->charScreen->rows.buttons)[0][0]->onPress();
+         (*menu->difficultyScreen->rows.buttons)[1].front()->onPress();
+       }},
+      {"statistics", [&] { mainButton(2); }},
+      {"replays", [&] { mainButton(3); }},
+      {"options", [&] { mainButton(4); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    openMenu();
+    c.open();
+    step();
+    auto leaving = menu;
+    Main::i->setScene(std::make_shared<Scene>());
+    EXPECT_EQ(containersOn(), Names{});
+    EXPECT_TRUE(leaving->_entities.empty());
+    EXPECT_EQ(Main::i->screen2D->numChildren(), 0u);
+  }
+}
+
+TEST_F(MenuSceneTest, ResizingRecentresEveryContainerAndKeepsTheirHeights) {
+  mainButton(1);
+  kit::Stage::get().resize(1280, 800);
+  step();
+  for (const auto& c : {menu->menu, menu->options, menu->replays, menu->stats, menu->chars,
+                        menu->difficulty, menu->stages})
+    EXPECT_DOUBLE_EQ(c->x, 1280 * 0.5 - 200);
+  EXPECT_DOUBLE_EQ(menu->menu->y, 150);
+  EXPECT_DOUBLE_EQ(menu->chars->y, 45);
+  EXPECT_DOUBLE_EQ(menu->stages->y, 85);
+  EXPECT_DOUBLE_EQ(menu->bg->overlay->x, 640);
+}
+
+// The game hides the cursor on every frame it plays; each way back to the menu shows it again.
+TEST_F(MenuSceneTest, CursorIsShownInTheMenuAfterEveryWayBackFromTheGame) {
+  struct Case {
+    const char* way;
+    std::function<std::shared_ptr<GameScene>()> start;
+  };
+  const Case cases[] = {
+      {"the tutorial's end", [] { return GameStart::runTutorial(); }},
+      {"the victory script's end",
+       [] {
+         auto g = GameStart::runStage(Player::CHAR_ONE, GameDifficulty::Normal, 5);
+         if (g) {
+           g->initLevel(GameDataMeister::getCongratsLevel(), Player::CHAR_ONE);
+           g->returnToMenuOnFinish = true;
+         }
+         return g;
+       }},
+      {"a quit from a stage",
+       [] { return GameStart::runStage(Player::CHAR_ONE, GameDifficulty::Normal, 1); }},
+  };
+  auto* window = kit::Stage::get().nullWindow();
+  ASSERT_TRUE(window);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    openMenu();
+    auto g = c.start();
+    ASSERT_TRUE(g);
+    steps(30);
+    ASSERT_FALSE(window->cursorVisible);
+    if (g->returnToMenuOnFinish)
+      g->endLevel();
+    else
+      g->backToMenu();  // what the pause menu's and the overlays' Quit do
+    runFor(1.1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<MenuScene>(Main::i->currentScene));
+    EXPECT_TRUE(window->cursorVisible);
+  }
+}
+
+// The keyboard alone, from the main page to a running stage: down to Start, the second pilot,
+// Normal, stage 1.
+TEST_F(MenuSceneTest, KeysLeadFromStartThroughEveryPageIntoStageOne) {
+  const int down = KeyConfig::moveBackward, right = KeyConfig::moveRight, a = KeyConfig::accept;
+  pressAll({down, down, a});
+  ASSERT_EQ(menu->visibleScreen, MainMenuScreen::Characters);
+  pressAll({down, right, a});
+  ASSERT_EQ(menu->visibleScreen, MainMenuScreen::Difficulty);
+  pressAll({down, down, a});
+  ASSERT_EQ(menu->visibleScreen, MainMenuScreen::Stages);
+  pressAll({down, a});
+  runFor(0.6);
+  auto g = game();
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->field.player->char_, Player::CHAR_TWO);
+  EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Normal);
+  EXPECT_EQ(GameDataMeister::currentLevelIndex, 1);
+}
+
+// Holding accept from one page into the next presses nothing there until it is pressed again.
+TEST_F(MenuSceneTest, AcceptHeldIntoTheNextPagePressesNothingThere) {
+  pressAll({KeyConfig::moveBackward, KeyConfig::moveBackward});
+  Keyz::set(KeyConfig::accept, true);
+  steps(3);
+  ASSERT_EQ(menu->visibleScreen, MainMenuScreen::Characters);
+  press(KeyConfig::moveBackward);  // focuses the first pilot while accept is still held
+  steps(3);
+  EXPECT_EQ(menu->visibleScreen, MainMenuScreen::Characters);
+  Keyz::set(KeyConfig::accept, false);
+  step();
+  press(KeyConfig::accept);
+  EXPECT_EQ(menu->visibleScreen, MainMenuScreen::Difficulty);
+}
+
+}  // namespace
