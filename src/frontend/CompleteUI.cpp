@@ -128,7 +128,8 @@ void CompleteUI::addScoreRow(const std::string& label, int value, ZovadaFont* fo
 }
 
 void CompleteUI::continueCareer() {
-  if (!game) return;
+  // A click and the accept key in one frame must not skip a stage.
+  if (!game || !menu->visible) return;
   const bool last = GameDataMeister::isCareerDone();
   auto level = last ? GameDataMeister::getCongratsLevel() : GameDataMeister::getNextLevel();
   if (!level) {

@@ -76,7 +76,8 @@ void fillEndMenu(kit::Sprite& menu, MenuRows& rows, GameScene& game,
   if (!game.playingReplay()) {
     rows.addButton(menu, Dorodiruv::CONTINUE, std::move(onContinue));
     rows.addButton(menu, Dorodiruv::SAVE_REPLAY, [r, g](MenuButton& pressed) {
-      if (!saveReplay(*g)) return;
+      // Hidden once saved: a second press in the same frame writes no second file.
+      if (!pressed.visible || !saveReplay(*g)) return;
       // Saved once: the row goes, and Quit keeps its place below the gap.
       pressed.hide();
       for (size_t i = 0; i < r->buttons->size(); ++i) {

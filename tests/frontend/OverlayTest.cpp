@@ -367,7 +367,9 @@ TEST_F(OverlayTest, PauseMenuThenTheFourSecondCountdownThenTheMusicWhereItStoppe
     EXPECT_EQ(sound(SoundMeister::MENU_CLICK).plays, m.clicks);
     EXPECT_EQ(scene->paused(), m.paused);
     EXPECT_EQ(scene->pausable, !m.paused);
-    if (m.paused) EXPECT_EQ(scene->currentLevel()->totalTicks, ticks);
+    if (m.paused) {
+      EXPECT_EQ(scene->currentLevel()->totalTicks, ticks);
+    }
     // Linear fade: a quarter of the way per second.
     EXPECT_NEAR(pause->pauseBg->alpha, std::max(0.0, 1 - m.at / 4), 0.02);
     if (m.paused) {
@@ -722,8 +724,12 @@ TEST_F(OverlayTest, ContinueAfterATallyStartsTheNextStageOrTheVictory) {
     ASSERT_TRUE(done->menu->visible);
     const auto before = scene->currentLevel();
     choose(done->rows, 0);
+    // A click in the same frame as the key goes nowhere further.
+    button(done->rows, 0).onPress();
     EXPECT_NE(scene->currentLevel(), before);
-    if (!c.victory) EXPECT_EQ(GameDataMeister::currentLevelIndex, c.stage + 1);
+    if (!c.victory) {
+      EXPECT_EQ(GameDataMeister::currentLevelIndex, c.stage + 1);
+    }
     EXPECT_EQ(scene->returnToMenuOnFinish, c.victory);
     EXPECT_FALSE(scene->paused());
     EXPECT_TRUE(scene->pausable);
@@ -764,6 +770,7 @@ TEST_F(OverlayTest, AFailedReplaySaveLogsOneRedLineAndTheRowCanBePressedAgain) {
     // Room made: the same row saves, and goes.
     std::filesystem::remove(Replay::PATH);
     save.onPress();
+    save.onPress();  // a click in the same frame as the key
     EXPECT_EQ(logCount("Replay not saved"), lines + 1);
     EXPECT_FALSE(save.visible);
     EXPECT_EQ(rowTexts(*rows), (std::vector<std::string>{"Continue", "Quit"}));
