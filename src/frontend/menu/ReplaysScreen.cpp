@@ -31,7 +31,8 @@ void ReplaysScreen::removed() {
 void ReplaysScreen::loadReplays() {
   replays.clear();
   // Newest first, junk left out: what cannot be read is only a line on the log.
-  for (auto& r : Replay::readFolderNewestFirst()) replays.push_back(std::make_shared<Replay>(std::move(r)));
+  for (auto& r : Replay::readFolderNewestFirst())
+    replays.push_back(std::make_shared<Replay>(std::move(r)));
 }
 
 void ReplaysScreen::createListAtOffset() {
@@ -55,7 +56,8 @@ void ReplaysScreen::createListAtOffset() {
   // A screen with fewer replays is filled up with empty rows ("No data").
   for (int i = 0; i < PAGE_SIZE; ++i) {
     const int k = currentOffset + i;
-    addListButton(k >= 0 && k < count ? replays[static_cast<size_t>(k)] : std::make_shared<Replay>());
+    addListButton(k >= 0 && k < count ? replays[static_cast<size_t>(k)]
+                                      : std::make_shared<Replay>());
   }
   addButton(Dorodiruv::BACK, backCallback, BACK_Y);
   MenuNavigator::spawnGradually(rows.spawnables);
@@ -104,7 +106,8 @@ std::shared_ptr<MenuButton> ReplaysScreen::addButton(const std::string& text,
   return rows.addButton(*container, text, std::move(callback), y);
 }
 
-std::shared_ptr<TinyButton> ReplaysScreen::addButtonSmall(int ind, int hind, const std::string& text,
+std::shared_ptr<TinyButton> ReplaysScreen::addButtonSmall(int ind, int hind,
+                                                          const std::string& text,
                                                           TinyButton::Callback callback, int y,
                                                           int x) {
   auto b = std::make_shared<TinyButton>(ind, hind, text, std::move(callback));

@@ -42,7 +42,8 @@ class ReplaysScreen : public Entity {
   virtual void goPrevious(TinyButton& button);
   virtual void goNext(TinyButton& button);
   // One list row for the replay, at y when y > 0, else on the next row.
-  virtual std::shared_ptr<ListButton> addListButton(const std::shared_ptr<Replay>& replay, int y = 0);
+  virtual std::shared_ptr<ListButton> addListButton(const std::shared_ptr<Replay>& replay,
+                                                    int y = 0);
   // Starts the replay, unless it has nothing recorded (silently) or its header cannot be played
   // (a line on the log says why).
   virtual void playReplay(const std::shared_ptr<Replay>& replay);

@@ -131,7 +131,8 @@ TEST_F(ReplaysScreenTest, PagesTenToAScreen) {
       EXPECT_EQ(page->currentOffset, static_cast<int>(s) * 10);
       EXPECT_EQ(navRow(), want.nav);
       std::vector<std::string> labels;
-      for (int k = 0; k < want.runs; ++k) labels.push_back("run " + std::to_string(want.firstRun - k));
+      for (int k = 0; k < want.runs; ++k)
+        labels.push_back("run " + std::to_string(want.firstRun - k));
       for (auto& l : noData(10 - want.runs)) labels.push_back(l);
       EXPECT_EQ(listLabels(), labels);
       // Grid: the Previous/Next row when there is one, ten list rows, Back; rows numbered in order.
@@ -261,9 +262,9 @@ TEST_F(ReplaysScreenTest, JunkInTheFolderIsLeftOut) {
             unread)
       << ::testing::PrintToString(log);
   for (const char* name : {"folder.rep", "pipe.rep", "dangling.rep", "replay_1767225800000.rep"})
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                            [&](const std::string& t) { return t.find(name) != std::string::npos; }))
-        << name;
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& t) {
+      return t.find(name) != std::string::npos;
+    })) << name;
 
   // A replay path that is a file, not a folder: an empty list.
   fs::remove_all(Replay::PATH);
