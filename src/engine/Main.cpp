@@ -19,6 +19,7 @@
 #include "settings/Settings.h"
 #include "stage/GameDataMeister.h"
 #include "ui/ZovadaFonts.h"
+#include "ui/menu/MenuNavigator.h"
 
 Main* Main::i = nullptr;
 std::function<std::shared_ptr<Scene>()> Main::firstScene;
@@ -193,4 +194,5 @@ void Main::resetAll() {
   SoundMeister::reset();
   TilesheetMeister::reset();
   GameDataMeister::resetDefaults();
+  MenuNavigator::reset();
 }

@@ -11,7 +11,6 @@
 #include "kit/Error.h"
 #include "kit/Stage.h"
 #include "kit/Tween.h"
-#include "ui/menu/MenuNavigator.h"
 
 namespace testing_support {
 
@@ -35,7 +34,6 @@ class HeadlessTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     Main::resetAll();
-    MenuNavigator::reset();
     // The program opens on the intro scene; a test may set another first scene before startApp.
     Main::firstScene = [] { return std::make_shared<IntroScene>(); };
     clock.install();
@@ -43,7 +41,6 @@ class HeadlessTest : public ::testing::Test {
   }
   void TearDown() override {
     Main::resetAll();
-    MenuNavigator::reset();
     ManualClock::uninstall();
     kit::setFatalHandler(nullptr);
     std::filesystem::current_path(oldDir_);
