@@ -440,6 +440,70 @@ void drawPilot(cairo_t* cr, int w, int h, int who) {
   neonStroke(cr, w, h, [&](cairo_t* g) { chamferRect(g, 4, 4, w - 8, h - 8, 20); }, accent, 1.5, 0.8, 0.35);
 }
 
+namespace {
+// Small neon pictograms of a pilot's weapon (0), special attack (1) and defence (2), centred on
+// (x, y) and about 22 pixels across.
+void weaponIcon(cairo_t* cr, int w, int h, int who, int slot, double x, double y, RGB accent) {
+  auto bolt = [&](cairo_t* g, double bx, double top, double len, double width) {
+    cairo_move_to(g, bx, top);
+    cairo_line_to(g, bx, top + len);
+    cairo_set_line_width(g, width);
+  };
+  if (slot == 0) {
+    if (who == 0) {
+      neonStroke(cr, w, h, [&](cairo_t* g) { bolt(g, x - 4, y - 9, 18, 0); bolt(g, x + 4, y - 9, 18, 0); }, accent, 2.6, 0.9, 0.5);
+    } else {
+      neonStroke(cr, w, h, [&](cairo_t* g) { bolt(g, x, y - 10, 20, 0); }, accent, 4.5, 0.9, 0.5);
+    }
+  } else if (slot == 1) {
+    if (who == 0) {
+      // A fan of shots spreading from the ship.
+      neonStroke(cr, w, h, [&](cairo_t* g) {
+        for (int k = -2; k <= 2; ++k) {
+          double a = k * 0.38;
+          cairo_move_to(g, x + std::sin(a) * 5, y + 10 - std::cos(a) * 5);
+          cairo_line_to(g, x + std::sin(a) * 14, y + 10 - std::cos(a) * 18);
+        }
+      }, accent, 1.8, 0.9, 0.5);
+    } else {
+      // Two rockets side by side.
+      for (int side = -1; side <= 1; side += 2) {
+        double rx = x + side * 5;
+        auto rocket = [&](cairo_t* g) {
+          cairo_move_to(g, rx, y - 11);
+          cairo_curve_to(g, rx + 3.5, y - 7, rx + 3, y + 2, rx + 3, y + 6);
+          cairo_line_to(g, rx + 5, y + 10);
+          cairo_line_to(g, rx - 5, y + 10);
+          cairo_line_to(g, rx - 3, y + 6);
+          cairo_curve_to(g, rx - 3, y + 2, rx - 3.5, y - 7, rx, y - 11);
+          cairo_close_path(g);
+        };
+        halo(cr, w, h, rocket, accent, 0, 4, 0.8, true);
+        rocket(cr);
+        setColor(cr, lighten(accent, 0.5), 1);
+        cairo_fill(cr);
+      }
+    }
+  } else {
+    neonStroke(cr, w, h, [&](cairo_t* g) { cairo_arc(g, x, y, 10, 0, 2 * PI); }, NEON_TEAL, 1.6, 0.9, 0.4);
+    if (who == 0) {
+      // The ring moves with the ship.
+      polygon(cr, {{x, y - 5}, {x + 4.5, y + 4}, {x - 4.5, y + 4}});
+      setColor(cr, lighten(accent, 0.5), 1);
+      cairo_fill(cr);
+    } else {
+      // The ring stays pinned where it was raised.
+      neonStroke(cr, w, h, [&](cairo_t* g) {
+        cairo_move_to(g, x - 4, y);
+        cairo_line_to(g, x + 4, y);
+        cairo_move_to(g, x, y - 4);
+        cairo_line_to(g, x, y + 4);
+      }, accent, 1.6, 0.8, 0.5);
+    }
+  }
+}
+}  // namespace
+
 void drawPilotInfo(cairo_t* cr, int w, int h, int who) {
   const RGB accent = who == 0 ? NEON_PINK : NEON_VIOLET;
   chamferRect(cr, 3, 3, w - 6, h - 6, 12);
@@ -475,6 +539,7 @@ void drawPilotInfo(cairo_t* cr, int w, int h, int who) {
     textPath(cr, rows[i].label, 14, y, 1.5);
     setColor(cr, NEON_TEAL, 1);
     cairo_fill(cr);
+    weaponIcon(cr, w, h, who, i, w - 30, y - 5, accent);
     useFont(cr, Font::Bold, 18);
     cairo_new_path(cr);
     textPath(cr, rows[i].name, 14, y + 24);
