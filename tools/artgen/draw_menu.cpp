@@ -365,6 +365,17 @@ void drawPilot(cairo_t* cr, int w, int h, int who) {
   cairo_stroke(cr);
   softDot(cr, cx - 22, hy + 40, 9, NEON_PINK, 0.25);
   softDot(cr, cx + 22, hy + 40, 9, NEON_PINK, 0.25);
+  // Locks of hair framing the face under the visor: Rosa's pink, Violet's a longer violet bob.
+  const RGB hairL = who == 0 ? hex(0xff9ad0) : hex(0xc9a0ff), hairD = who == 0 ? hex(0xb0106a) : hex(0x4a1e90);
+  const double len = who == 0 ? 60 : 72;
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + side * 40, hy - 4);
+    cairo_curve_to(cr, cx + side * 40, hy + len * 0.5, cx + side * 36, hy + len * 0.8, cx + side * 30, hy + len);
+    cairo_curve_to(cr, cx + side * 27, hy + len * 0.7, cx + side * 22, hy + len * 0.35, cx + side * 14, hy + 10);
+    cairo_close_path(cr);
+    shadedOutlined(cr, cairo_pattern_create_linear(0, hy, 0, hy + len), hairL, mix(hairL, hairD, 0.5), hairD, 0.5);
+  }
   const int stripes = who == 0 ? 1 : 2;
   for (int i = 0; i < stripes; ++i) {
     double sx = stripes == 1 ? cx : cx + (i ? 12 : -12);
