@@ -1,5 +1,8 @@
 #include "harness/Harness.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -16,24 +19,44 @@ namespace harness {
 
 std::string screenshotDir() { return std::string(LUMAVEX_BINARY_DIR) + "/screenshots"; }
 
+std::string settingsText(const std::map<std::string, std::string>& overrides) {
+  // In the order the game writes them.
+  std::vector<std::pair<std::string, std::string>> entries{
+      {"bitmapSmoothing", "true"}, {"fullscreen", "false"}, {"fpsDisplay", "true"},
+      {"soundVolume", "100"},      {"musicVolume", "100"},  {"bgBrightness", "100"},
+      {"resolution", "\"Auto\""}, {"hitDisplayMode", "1"}, {"moveForward", "38"},
+      {"moveBackward", "40"},      {"moveLeft", "37"},      {"moveRight", "39"},
+      {"attack", "65"},            {"focus", "17"},         {"magnet", "83"},
+      {"accept", "65"},            {"specialOffensive", "68"}, {"specialDefensive", "70"},
+      {"pause", "27"},             {"joyAttack", "32"},     {"joyFocus", "2"},
+      {"joyMagnet", "3"},          {"joyAccept", "0"},      {"joySpecialOffensive", "0"},
+      {"joySpecialDefensive", "1"}, {"joyPause", "4"}};
+  for (const auto& [k, v] : overrides) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.first == k; });
+    if (it != entries.end()) it->second = v;
+    else entries.emplace_back(k, v);
+  }
+  std::string out = "{";
+  for (size_t i = 0; i < entries.size(); ++i)
+    out += (i ? "," : "") + ("\"" + entries[i].first + "\":") + entries[i].second;
+  return out + "}";
+}
+
 Result run(const Run& r) {
   Result out;
-  std::filesystem::create_directories(screenshotDir());
-  // A working directory of its own, as a player's folder.
-  auto dir = std::filesystem::temp_directory_path() / ("lvx_harness_" + r.name);
+  const std::string shots = r.shotDir.empty() ? screenshotDir() : screenshotDir() + "/" + r.shotDir;
+  std::filesystem::create_directories(shots);
+  // A working directory of its own, as a player's folder; runs of one name at two sizes may run
+  // side by side.
+  auto dir = std::filesystem::temp_directory_path() /
+             ("lvx_harness_" + r.name + "_" + std::to_string(r.width) + "x" +
+              std::to_string(r.height) + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   auto oldDir = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  if (r.windowed)
-    kit::Files::writeText("settings.cfg",
-                          R"({"bitmapSmoothing":true,"fullscreen":false,"fpsDisplay":true,)"
-                          R"("soundVolume":100,"musicVolume":100,"bgBrightness":100,)"
-                          R"("resolution":"Auto","hitDisplayMode":1,"moveForward":38,)"
-                          R"("moveBackward":40,"moveLeft":37,"moveRight":39,"attack":65,"focus":17,)"
-                          R"("magnet":83,"accept":65,"specialOffensive":68,"specialDefensive":70,)"
-                          R"("pause":27,"joyAttack":32,"joyFocus":2,"joyMagnet":3,"joyAccept":0,)"
-                          R"("joySpecialOffensive":0,"joySpecialDefensive":1,"joyPause":4})");
+  if (r.windowed) kit::Files::writeText("settings.cfg", settingsText(r.settings));
+  if (r.prepare) r.prepare();
 
   Main::resetAll();
   int frame = 0;
@@ -45,6 +68,8 @@ Result run(const Run& r) {
   config.paced = false;
   config.openAudio = false;
   config.maxFrames = r.frames;
+  config.width = r.width;
+  config.height = r.height;
   config.beforeFrame = [&](int f) {
     frame = f;
     auto& stage = kit::Stage::get();
@@ -71,6 +96,7 @@ Result run(const Run& r) {
           break;
       }
     }
+    if (r.beforeFrame) r.beforeFrame(f);
   };
   config.afterDraw = [&](int f, kit::Renderer& renderer, int w, int h) {
     out.framesRun = f + 1;
@@ -79,7 +105,7 @@ Result run(const Run& r) {
     if (!r.shots.count(f) && named.empty()) return;
     out.lastPixels = renderer.readPixels(w, h);
     out.width = w, out.height = h;
-    std::string path = screenshotDir() + "/" +
+    std::string path = shots + "/" +
                        (named.empty() ? r.name + "_" + std::to_string(f) : named) + ".png";
     if (kit::writePng(path, w, h, out.lastPixels)) out.screenshots.push_back(path);
   };

@@ -4,6 +4,7 @@
 // PNG screenshots of chosen frames. Tweens run on a clock that advances exactly 1/60 s a frame,
 // so every run draws the same pictures.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ struct Run {
   std::vector<Input> script;
   std::set<int> shots;
   bool windowed = true;          // start from a settings file with full screen off
+  // The window's size at start (with the "Auto" resolution it is also the logical size).
+  int width = 940, height = 720;
+  // Screenshots go to <build>/screenshots/<shotDir>/ when it is not empty.
+  std::string shotDir;
+  // Settings-file entries that replace the windowed defaults: key -> JSON value ("75", "\"Auto\"").
+  std::map<std::string, std::string> settings;
+  // Runs in the run's own working folder before the program starts (score.dat, replays ...).
+  std::function<void()> prepare;
+  // Called before each frame's update, after the scripted input of that frame.
+  std::function<void(int)> beforeFrame;
   // Called after each frame's update (frame index): checks that read game state.
   std::function<void(int)> onFrame;
   // Asked after onFrame on every frame: a name (not empty) takes a screenshot of that frame as
@@ -43,5 +54,7 @@ struct Result {
 
 Result run(const Run& r);
 std::string screenshotDir();
+// The settings file a windowed run starts from, with the given entries replaced or added.
+std::string settingsText(const std::map<std::string, std::string>& overrides = {});
 
 }  // namespace harness

@@ -1,0 +1,360 @@
+// The whole road from the desktop, in the real loop offscreen, once with the keyboard and once
+// with the mouse: the loading screen, the main menu and every page behind it, a stage started
+// through pilot, difficulty and stage, a few seconds of play, the pause menu and back; a saved
+// replay played; options changed (a volume, the resolution, a key) and found again in
+// settings.cfg; statistics; the tutorial. On the way it takes the screenshots of every page and
+// overlay (menu_*, hud_*, overlay_*, tutorial_message) into <build>/screenshots/<W>x<H>/, at
+// 940 x 720 and at 1280 x 800; only the keyboard road's shots are taken twice, and the
+// second time it leaves out the stretches that take no shot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Dorodiruv.h"
+#include "engine/Main.h"
+#include "frontend/GameStart.h"
+#include "frontend/HUD.h"
+#include "frontend/IntroScene.h"
+#include "frontend/MenuScene.h"
+#include "game/GameScene.h"
+#include "harness/Road.h"
+#include "kit/Files.h"
+#include "kit/Stage.h"
+#include "settings/KeyConfig.h"
+#include "settings/Settings.h"
+#include "stage/GameDataMeister.h"
+#include "ui/menu/TinyButton.h"
+#include "sim/Player.h"
+#include "stage/Boss.h"
+#include "stage/Level.h"
+#include "stage/SequenceItem_AddBoss.h"
+#include "support/StageRun.h"
+#include "ui/ZovadaTextField.h"
+
+namespace {
+
+using harness::Road;
+using harness::Size;
+
+constexpr int KEY_M = 77;
+// The committed replay, copied into the player's folder under a saved replay's name.
+const std::string REPLAY_FILE = "replay_1765958747000.rep";
+const std::string REPLAY_LABEL = "2026-12-17 08:25:47";
+
+template <class S>
+S* current() {
+  return Main::i ? dynamic_cast<S*>(Main::i->currentScene.get()) : nullptr;
+}
+GameScene* game() { return current<GameScene>(); }
+bool inMenu() { return current<MenuScene>() != nullptr; }
+bool playing() { return game() && !game()->field.paused; }
+
+std::string settingsFile() {
+  try {
+    return kit::Files::readText("settings.cfg");
+  } catch (const std::exception& e) {
+    return std::string("<no settings.cfg: ") + e.what() + ">";
+  }
+}
+
+void putReplay() {
+  std::filesystem::create_directories("replays");
+  std::filesystem::copy_file(std::string(LUMAVEX_SOURCE_DIR) + "/tests/fixtures/replay/stage5_hard.rep",
+                             "replays/" + REPLAY_FILE);
+}
+
+SequenceItem_AddBoss* bossStep(Level& level) {
+  const int i = stage_run::bossStep(level);
+  return i < 0 ? nullptr
+               : static_cast<SequenceItem_AddBoss*>(level.sequence[static_cast<size_t>(i)].get());
+}
+
+// How the road presses: by keys (focus walk, then accept) or by the mouse.
+struct Driver {
+  bool mouse;
+  Road& road;
+  Road& press(const std::string& caption) {
+    return mouse ? road.click(caption) : road.select(caption);
+  }
+  // Opens a page by its button and waits for a caption of the page, settled.
+  Driver& open(const std::string& button, const std::string& shows, int settle = 30) {
+    press(button);
+    road.waitForCaption(shows).wait(settle);
+    return *this;
+  }
+};
+
+// Menu, then a page's Back to the main page.
+void backToMain(Driver& d) {
+  d.press(Dorodiruv::BACK);
+  d.road.waitForCaption(Dorodiruv::QUIT);
+}
+
+// The loading screen and the main menu, settled.
+void introAndMenu(Road& road) {
+  road.waitFor("the loading screen", [] { return current<IntroScene>() != nullptr; })
+      .wait(75)
+      .shot("menu_intro")
+      .waitFor("the main menu", inMenu, 900)
+      .waitForCaption(Dorodiruv::QUIT)
+      .wait(100)  // the logo fades in after the buttons
+      .shot("menu_main");
+}
+
+void statistics(Driver& d, bool shots) {
+  d.open(Dorodiruv::STATS, Dorodiruv::BACK);
+  if (shots) d.road.shot("menu_stats");
+  backToMain(d);
+}
+
+void replays(Driver& d, bool shots, bool play) {
+  d.open(Dorodiruv::REPLAYS, REPLAY_LABEL);
+  if (shots) d.road.shot("menu_replays");
+  if (!play) return backToMain(d);
+  d.press(REPLAY_LABEL);
+  d.road.waitFor("the replay playing", [] { return game() && game()->field.playingReplay; })
+      .wait(240)
+      .then([] {
+        // The recorded stage on its recorded difficulty, flown by the recording.
+        GameScene* g = game();
+        EXPECT_EQ(g->field.player->char_, 2);
+        EXPECT_GT(g->currentLevel()->totalTicks, 100);
+      })
+      .key(KeyConfig::pause)
+      .waitForCaption(Dorodiruv::BACK_TO_MENU);
+  d.press(Dorodiruv::BACK_TO_MENU);
+  d.road.waitFor("the menu after the replay", inMenu).waitForCaption(Dorodiruv::QUIT);
+}
+
+// The resolution that keeps the window at its size: the shots stay at the size of their folder.
+std::string resolutionLabel(const Size& s) { return s.label(); }
+
+void options(Driver& d, const Size& size, bool shots, bool comeBack) {
+  Road& road = d.road;
+  d.open(Dorodiruv::OPTIONS, Dorodiruv::GRAPHICS);
+  if (shots) road.shot("menu_options");
+  d.open(Dorodiruv::GRAPHICS, Dorodiruv::RESOLUTION);
+  if (shots) road.shot("menu_options_graphics");
+  d.open(Dorodiruv::RESOLUTION, "Auto");
+  if (shots) road.shot("menu_options_resolution");
+  d.press(resolutionLabel(size));
+  road.wait(10);
+  d.press(Dorodiruv::BACK).waitForCaption(Dorodiruv::RESOLUTION);
+  d.press(Dorodiruv::BACK);
+  road.waitForCaption(Dorodiruv::AUDIO).wait(10);
+
+  d.open(Dorodiruv::AUDIO, Dorodiruv::MUSIC_VOLUME);
+  if (shots) road.shot("menu_options_audio");
+  if (d.mouse) {
+    // The bar runs 100 pixels from x 285 of the row: 75 lies at 360.
+    road.drag(Dorodiruv::MUSIC_VOLUME, 300, 360);
+  } else {
+    road.focus(Dorodiruv::MUSIC_VOLUME, KeyConfig::moveBackward, KeyConfig::moveRight)
+        .key(KeyConfig::moveLeft, 25, 6);  // one step a frame while held
+  }
+  // Held keys step once a frame; the drag sets the value under the pointer.
+  auto music = std::make_shared<int>(-1);
+  road.then([music, mouse = d.mouse] {
+    *music = Settings::musicVolume;
+    if (mouse) EXPECT_EQ(*music, 75);
+    else EXPECT_NEAR(*music, 75, 1);
+  });
+  d.press(Dorodiruv::BACK);  // saves the sliders
+  road.waitForCaption(Dorodiruv::KEYBOARD_CONTROLS).wait(10);
+
+  d.open(Dorodiruv::KEYBOARD_CONTROLS, Dorodiruv::MAGNET);
+  if (shots) road.shot("menu_options_keys");
+  d.press(Dorodiruv::MAGNET);
+  road.waitForCaption(Dorodiruv::MAGNET + Dorodiruv::ASSIGN_KEY).wait(20);
+  if (shots) road.shot("menu_key_wait");
+  road.key(KEY_M).waitForCaption(Dorodiruv::MAGNET + "M").then([] {
+    EXPECT_EQ(KeyConfig::magnet, KEY_M);
+  });
+  d.press(Dorodiruv::BACK);
+  road.waitForCaption(Dorodiruv::GAMEPAD_CONTROLS).wait(10);
+  d.open(Dorodiruv::GAMEPAD_CONTROLS, Dorodiruv::MAGNET);
+  if (shots) road.shot("menu_options_pad");
+  d.press(Dorodiruv::BACK);
+  road.waitForCaption(Dorodiruv::GAMEPAD_CONTROLS).wait(10);
+  backToMain(d);
+
+  const std::string res = resolutionLabel(size);
+  road.then([res, music] {
+    const std::string cfg = settingsFile();
+    EXPECT_NE(cfg.find("\"musicVolume\":" + std::to_string(*music)), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("\"magnet\":77"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("\"resolution\":\"" + res + "\""), std::string::npos) << cfg;
+  });
+  if (!comeBack) return;
+  // Leave and come back: the pages are built again from what was kept.
+  d.open(Dorodiruv::OPTIONS, Dorodiruv::AUDIO);
+  d.open(Dorodiruv::AUDIO, Dorodiruv::MUSIC_VOLUME);
+  road.then([music] {
+    EXPECT_NE(harness::screen::itemCaptioned(Dorodiruv::MUSIC_VOLUME + std::to_string(*music)),
+              nullptr);
+  });
+  d.press(Dorodiruv::BACK);
+  road.waitForCaption(Dorodiruv::KEYBOARD_CONTROLS).wait(10);
+  d.open(Dorodiruv::KEYBOARD_CONTROLS, Dorodiruv::MAGNET + "M");
+  d.press(Dorodiruv::BACK);
+  road.waitForCaption(Dorodiruv::GRAPHICS).wait(10);
+  d.open(Dorodiruv::GRAPHICS, Dorodiruv::RESOLUTION);
+  d.open(Dorodiruv::RESOLUTION, res);
+  road.then([res] {
+    // The resolution in use is the one marked selected.
+    auto* item = dynamic_cast<TinyButton*>(harness::screen::itemCaptioned(res));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->active);
+  });
+  d.press(Dorodiruv::BACK).waitForCaption(Dorodiruv::RESOLUTION);
+  d.press(Dorodiruv::BACK);
+  road.waitForCaption(Dorodiruv::AUDIO).wait(10);
+  backToMain(d);
+}
+
+void tutorial(Driver& d, bool shots) {
+  Road& road = d.road;
+  d.press(Dorodiruv::TUTORIAL);
+  road.waitFor("the tutorial", [] { return game() != nullptr; })
+      .waitFor("a tutorial message", [] {
+        auto* hud = game() ? dynamic_cast<HUD*>(game()->ui.hud.get()) : nullptr;
+        return hud && hud->tutorialBox->visible && hud->tutorialBox->alpha >= 1 &&
+               !hud->tutorialText->getText().value_or("").empty();
+      }, 1800)
+      .wait(20);
+  if (shots) road.shot("tutorial_message");
+  road.key(KeyConfig::pause).waitForCaption(Dorodiruv::BACK_TO_MENU).wait(10);
+  d.press(Dorodiruv::BACK_TO_MENU);
+  road.waitFor("the menu after the tutorial", inMenu).waitForCaption(Dorodiruv::QUIT);
+}
+
+// Start, pilot, difficulty, stage 1, a few seconds of play, the pause menu and back.
+void stageOne(Driver& d, bool shots) {
+  Road& road = d.road;
+  d.open(Dorodiruv::PLAY, Dorodiruv::CHARACTER_TWO);
+  if (shots) road.shot("menu_characters");
+  d.open(Dorodiruv::CHARACTER_ONE, Dorodiruv::NORMAL);
+  if (shots) road.shot("menu_difficulty");
+  d.open(Dorodiruv::NORMAL, Dorodiruv::STAGE + " 1");
+  if (shots) road.shot("menu_stages");
+  d.press(Dorodiruv::STAGE + " 1");
+  road.waitFor("stage 1", playing).wait(300);
+  if (shots) road.shot("hud_stage1");
+  road.then([] {
+    EXPECT_EQ(game()->field.player->char_, Player::CHAR_ONE);
+    EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Normal);
+  });
+  road.key(KeyConfig::pause).waitForCaption(Dorodiruv::RESUME).wait(20);
+  if (shots) road.shot("overlay_pause");
+  d.press(Dorodiruv::BACK_TO_MENU);
+  road.waitFor("the menu after the stage", inMenu).waitForCaption(Dorodiruv::QUIT);
+}
+
+// The boss of stage 1 (the script jumped to it), its defeat and the tally, then Continue into
+// stage 2 and a game over there. The player is kept alive through the boss.
+void bossTallyAndGameOver(Road& road, bool shots) {
+  road.then([] { GameStart::startStage(Player::CHAR_ONE, GameDifficulty::Normal, 1); })
+      .waitFor("stage 1 again", playing)
+      .then([] { stage_run::skipToBoss(*game()->currentLevel()); })
+      .waitFor("the boss bar", [] { return game()->ui.hud->bossShown(); }, 1200)
+      .wait(240);
+  if (shots) road.shot("hud_boss");
+  // Fire straight up with every phase of the boss on its last health point.
+  road.then([] { kit::Stage::get().keyDown(KeyConfig::attack); })
+      .until("the boss beaten", [] {
+        GameScene* g = game();
+        if (!g) return false;
+        g->ui.hud->lives = std::max(g->ui.hud->lives, 3);
+        if (auto* b = bossStep(*g->currentLevel()); b && b->boss) {
+          auto& boss = *b->boss;
+          if (boss.currentStage >= 0 && boss.currentStage < static_cast<int>(boss.stages.size()))
+            if (auto& body = boss.stages[static_cast<size_t>(boss.currentStage)]->enemy;
+                body && body->health > 1)
+              body->health = 1;
+        }
+        return g->field.levelEnded;
+      }, 2400)
+      .then([] { kit::Stage::get().keyUp(KeyConfig::attack); })
+      .waitForCaption(Dorodiruv::CONTINUE, 600)
+      .wait(240);  // the tally counts up
+  if (shots) road.shot("overlay_complete");
+  road.select(Dorodiruv::CONTINUE)
+      .waitFor("stage 2", [] { return playing() && !game()->field.levelEnded; }, 900)
+      .wait(120)
+      .then([] {
+        GameScene* g = game();
+        g->ui.hud->lives = 1;
+        g->field.player->isVulnerable = true;
+        g->field.playerHit();
+      })
+      .waitForCaption(Dorodiruv::CONTINUE, 900)
+      .wait(90);
+  if (shots) road.shot("overlay_gameover");
+  road.select(Dorodiruv::QUIT).waitFor("the menu after the game over", inMenu, 900);
+}
+
+Road keyboardRoad(const Size& size, bool full) {
+  Dorodiruv::setLanguage(Language::English);  // the captions, before the game fills them
+  Road road("keyboard_road");
+  road.prepare = putReplay;
+  Driver d{false, road};
+  introAndMenu(road);
+  statistics(d, true);
+  replays(d, true, full);
+  options(d, size, true, full);
+  tutorial(d, true);
+  stageOne(d, true);
+  bossTallyAndGameOver(road, true);
+  return road;
+}
+
+Road mouseRoad(const Size& size) {
+  Dorodiruv::setLanguage(Language::English);
+  Road road("mouse_road");
+  road.prepare = putReplay;
+  Driver d{true, road};
+  road.waitFor("the main menu", inMenu, 900).waitForCaption(Dorodiruv::QUIT);
+  statistics(d, false);
+  replays(d, false, true);
+  options(d, size, false, true);
+  tutorial(d, false);
+  stageOne(d, false);
+  return road;
+}
+
+void expectDriven(const Road& road, const harness::Result& r) {
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(road.finished);
+  for (const auto& f : road.failures) ADD_FAILURE() << f;
+}
+
+}  // namespace
+
+TEST(MenuRoads, KeyboardAllTheWayAt940x720) {
+  const Size size = harness::shotSizes()[0];
+  Road road = keyboardRoad(size, true);
+  auto r = road.drive(size);
+  expectDriven(road, r);
+  EXPECT_EQ(r.screenshots.size(), road.shots.size());
+  EXPECT_EQ(road.shots.size(), 20u);
+}
+
+TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
+  const Size size = harness::shotSizes()[1];
+  Road road = keyboardRoad(size, false);
+  auto r = road.drive(size);
+  expectDriven(road, r);
+  EXPECT_EQ(road.shots.size(), 20u);
+  EXPECT_EQ(r.width, 1280);
+  EXPECT_EQ(r.height, 800);
+}
+
+TEST(MenuRoads, MouseAllTheWay) {
+  const Size size = harness::shotSizes()[0];
+  Road road = mouseRoad(size);
+  auto r = road.drive(size);
+  expectDriven(road, r);
+}
