@@ -44,7 +44,10 @@ void skyline(cairo_t* cr, Rng& rng, double x0, double x1, double base, double mi
       for (double wx = x + 5 * s; wx < x + bw - 6 * s; wx += gx)
         if (rng.uniform() < lit) {
           cairo_rectangle(cr, wx, wy, ww, wh);
-          setColor(cr, rng.uniform() < 0.8 ? wc : windowColours[rng.irange(0, 3)], rng.range(0.25, 0.75) * windowAlpha);
+          // One draw per statement: argument order is unspecified and must not reorder the rolls.
+          RGB c = rng.uniform() < 0.8 ? wc : windowColours[rng.irange(0, 3)];
+          double a = rng.range(0.25, 0.75) * windowAlpha;
+          setColor(cr, c, a);
           cairo_fill(cr);
         }
     if (neon && rng.uniform() < 0.4) {
