@@ -115,7 +115,9 @@ void flatRoof(cairo_t* cr, double x0, double x1, double y0, double y1, RGB c, Rn
   setColor(cr, lighten(c, 0.22), 1);
   cairo_stroke(cr);
   for (int i = 0; i < 30; ++i) {
-    cairo_rectangle(cr, rng.range(x0 + 4, x1 - 6), rng.range(y0 + 4, y1 - 6), 2, 1);
+    // Rolls in their own statements (argument order is unspecified), in the order g++ made them.
+    double ry = rng.range(y0 + 4, y1 - 6), rx = rng.range(x0 + 4, x1 - 6);
+    cairo_rectangle(cr, rx, ry, 2, 1);
     setColor(cr, rng.uniform() < 0.5 ? lighten(c, 0.12) : darken(c, 0.2), 0.8);
     cairo_fill(cr);
   }
@@ -220,11 +222,14 @@ void drawGround(cairo_t* cr, int w, int h, int kind) {
     // Night flowers and fireflies in the grass.
     for (int i = 0; i < 22; ++i) {
       RGB c = i % 3 == 0 ? pal::ROSE : i % 3 == 1 ? pal::TEAL : hex(0x9bffc8);
-      wrappedDot(cr, w, h, rng.range(0, w), rng.range(0, h), rng.range(1.2, 2.2), c, rng.range(0.35, 0.7));
+      double a = rng.range(0.35, 0.7), r = rng.range(1.2, 2.2), y = rng.range(0, h), x = rng.range(0, w);
+      wrappedDot(cr, w, h, x, y, r, c, a);
     }
   } else {
-    for (int i = 0; i < 14; ++i)
-      wrappedDot(cr, w, h, rng.range(0, w), rng.range(0, h), rng.range(1, 2), kind == 1 ? hex(0x5a5a78) : hex(0x6a5038), 0.4);
+    for (int i = 0; i < 14; ++i) {
+      double r = rng.range(1, 2), y = rng.range(0, h), x = rng.range(0, w);
+      wrappedDot(cr, w, h, x, y, r, kind == 1 ? hex(0x5a5a78) : hex(0x6a5038), 0.4);
+    }
   }
 }
 
@@ -675,7 +680,10 @@ void drawGardens(cairo_t* cr, int w, int h, int n) {
       setColor(cr, hex(0xb0503a), 1);
       cairo_fill(cr);
       tree(cr, w, h, 88, 22, 14, blossom, rng);
-      for (int i = 0; i < 10; ++i) softDot(cr, rng.range(62, 112), rng.range(6, 44), 2, hex(0xffb0d8), 0.8);
+      for (int i = 0; i < 10; ++i) {
+        double y = rng.range(6, 44), x = rng.range(62, 112);
+        softDot(cr, x, y, 2, hex(0xffb0d8), 0.8);
+      }
       break;
   }
   // A warm lamp at the roof's corner.
