@@ -201,29 +201,54 @@ void drawButtonPlate(cairo_t* cr, int w, int h, int look) {
 
 void drawLockedButton(cairo_t* cr, int w, int h) {
   const double m = 3, cut = 12;
-  chamferRect(cr, m, m, w - 2 * m, h - 2 * m, cut);
-  setColor(cr, hex(0x0a0818), 0.7);
-  cairo_fill_preserve(cr);
+  auto shape = [&](cairo_t* g) { chamferRect(g, m, m, w - 2 * m, h - 2 * m, cut); };
+  shape(cr);
+  setColor(cr, hex(0x0a0818), 0.72);
+  cairo_fill(cr);
+  // Faint diagonal hatching: a closed door.
+  cairo_save(cr);
+  shape(cr);
+  cairo_clip(cr);
+  for (double x = -h; x < w + h; x += 14) {
+    cairo_move_to(cr, x, h);
+    cairo_line_to(cr, x + h, 0);
+  }
+  cairo_set_line_width(cr, 4);
+  setColor(cr, hex(0x3a3060), 0.22);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  shape(cr);
   cairo_set_line_width(cr, 1);
-  cairo_set_dash(cr, std::vector<double>{6, 4}.data(), 2, 0);
-  setColor(cr, hex(0x4a4070), 0.8);
+  const double dash[] = {6, 4};
+  cairo_set_dash(cr, dash, 2, 0);
+  setColor(cr, hex(0x4a4070), 0.9);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
   // Padlock and a dim caption.
+  const RGB dim = hex(0x8a80b0);
   useFont(cr, Font::Bold, 20);
   double tw = textWidth(cr, "Locked");
   double lx = w / 2.0 - (tw + 26) / 2, ly = h / 2.0;
+  auto lock = [&](cairo_t* g) {
+    cairo_new_sub_path(g);
+    cairo_arc(g, lx + 8, ly - 3, 5, PI, 2 * PI);
+    roundRect(g, lx, ly - 3, 16, 12, 2);
+  };
+  halo(cr, w, h, lock, hex(0x7436ff), 2, 4, 0.6);
   cairo_new_path(cr);
   cairo_arc(cr, lx + 8, ly - 3, 5, PI, 2 * PI);
   cairo_set_line_width(cr, 2.2);
-  setColor(cr, hex(0x8a80b0), 0.9);
+  setColor(cr, dim, 0.95);
   cairo_stroke(cr);
   roundRect(cr, lx, ly - 3, 16, 12, 2);
-  setColor(cr, hex(0x8a80b0), 0.9);
+  setColor(cr, dim, 0.95);
+  cairo_fill(cr);
+  cairo_arc(cr, lx + 8, ly + 2, 1.8, 0, 2 * PI);
+  setColor(cr, hex(0x0a0818), 1);
   cairo_fill(cr);
   cairo_new_path(cr);
   textPath(cr, "Locked", lx + 26, ly + 7);
-  setColor(cr, hex(0x8a80b0), 0.9);
+  setColor(cr, dim, 0.95);
   cairo_fill(cr);
 }
 
