@@ -56,7 +56,9 @@ TEST_F(GameStartTest, FurtherStartsDuringTheFadeAreIgnored) {
     ASSERT_TRUE(g);
     EXPECT_FALSE(GameStart::starting());
     EXPECT_EQ(g->playingReplay(), first.playback);
-    if (first.character) EXPECT_EQ(g->field.player->char_, first.character);
+    if (first.character) {
+      EXPECT_EQ(g->field.player->char_, first.character);
+    }
     // Nothing further comes after the fade: the same scene stays.
     runFor(1.2);
     EXPECT_EQ(Main::i->currentScene, g);
