@@ -13,6 +13,7 @@
 #include "frontend/MenuScene.h"
 #include "game/GameScene.h"
 #include "harness/Harness.h"
+#include "harness/MenuWalk.h"
 #include "kit/Stage.h"
 #include "settings/Consts.h"
 #include "settings/KeyConfig.h"
@@ -22,18 +23,22 @@
 #include "stage/Level.h"
 #include "stage/SequenceItem_AddBoss.h"
 #include "support/StageRun.h"
+#include "ui/menu/MenuNavigator.h"
 
 namespace {
-
-void tap(harness::Run& run, int frame, int code) {
-  run.script.push_back({frame, harness::Input::KEY_DOWN, code});
-  run.script.push_back({frame + 3, harness::Input::KEY_UP, code});
-}
 
 GameScene* gameScene() {
   return Main::i ? dynamic_cast<GameScene*>(Main::i->currentScene.get()) : nullptr;
 }
 bool onMenu() { return Main::i && dynamic_cast<MenuScene*>(Main::i->currentScene.get()); }
+// Whether an item of the menu that runs now has the focus.
+bool menuHasFocus() {
+  if (!MenuNavigator::lastArray) return false;
+  for (const auto& row : *MenuNavigator::lastArray)
+    for (const auto& item : row)
+      if (item->focused) return true;
+  return false;
+}
 
 SequenceItem_AddBoss* bossStepOf(Level& level) {
   const int i = stage_run::bossStep(level);
@@ -70,7 +75,7 @@ struct Flight {
 
 }  // namespace
 
-// Start on the stand-in menu opens stage 1 on Normal: the title over the first frames, then a
+// The menu's keyboard way opens stage 1 on Normal: the title over the first frames, then a
 // wave with its bullets, then (the script jumped on) the boss with its bar. The start shot waits
 // for the title, whose letters fade in one by one over the first seven seconds.
 TEST(GameScreenshots, StageOneFromTheMenu) {
@@ -78,12 +83,13 @@ TEST(GameScreenshots, StageOneFromTheMenu) {
   harness::Run run;
   run.name = "game_stage1";
   run.frames = 4000;  // an upper bound: the run quits after its last shot
-  tap(run, 330, KeyConfig::accept);
+  harness::MenuWalk walk;
   Flight flight;
   bool waveShot = false, bossShown = false;
   int waveAt = -1, bossAt = -1;
   size_t waveEnemies = 0, waveBullets = 0;
   run.onFrame = [&](int f) {
+    walk.step(f);
     if (!flight.step(f)) return;
     GameScene& g = *gameScene();
     if (waveShot && bossAt < 0 && flight.t >= waveAt + BOSS_AFTER) {
@@ -168,7 +174,7 @@ TEST(GameScreenshots, VictoryFireworks) {
   Flight flight;
   bool started = false;
   Level* lastStage = nullptr;
-  int victoryFrom = -1, fireworksFrom = -1, accepts = 0;
+  int victoryFrom = -1, fireworksFrom = -1, accepts = 0, tallyKey = KeyConfig::accept;
   bool shot = false;
   run.onFrame = [&](int f) {
     if (!started && onMenu() && f > 340) {
@@ -190,12 +196,14 @@ TEST(GameScreenshots, VictoryFireworks) {
           if (body && body->health > 1) body->health = 1;
         }
       }
-      // The tally is up: Continue (the overlay reads the accept key's press).
+      // The tally is up: Continue, the first row. A first press of down focuses it once the
+      // menu takes input, then accept presses it.
       if (g.field.levelEnded && f % 40 == 0) {
-        kit::Stage::get().keyDown(KeyConfig::accept);
-        ++accepts;
+        tallyKey = menuHasFocus() ? KeyConfig::accept : KeyConfig::moveBackward;
+        kit::Stage::get().keyDown(tallyKey);
+        accepts += tallyKey == KeyConfig::accept;
       }
-      if (g.field.levelEnded && f % 40 == 4) kit::Stage::get().keyUp(KeyConfig::accept);
+      if (g.field.levelEnded && f % 40 == 4) kit::Stage::get().keyUp(tallyKey);
     } else if (lastStage && victoryFrom < 0) {
       victoryFrom = f;
       kit::Stage::get().keyUp(KeyConfig::accept);

@@ -1,40 +1,58 @@
-// The real loop offscreen from the menu into play: Start on the stand-in menu opens stage 1 with
-// the HUD beside the field, the pause key opens the pause menu, and Exit to menu returns.
+// The real loop offscreen from the menu into play: Start, the first pilot, Normal and Stage 1 by
+// the keyboard open stage 1 with the HUD beside the field, the pause key opens the pause menu,
+// and its Back to menu returns.
 #include <gtest/gtest.h>
 
 #include "engine/Main.h"
 #include "frontend/MenuScene.h"
 #include "game/GameScene.h"
 #include "harness/Harness.h"
+#include "harness/MenuWalk.h"
+#include "kit/Stage.h"
 #include "settings/KeyConfig.h"
 
 namespace {
-void tap(harness::Run& run, int frame, int code) {
-  run.script.push_back({frame, harness::Input::KEY_DOWN, code});
-  run.script.push_back({frame + 3, harness::Input::KEY_UP, code});
-}
+// Frames after the game came on: the pause key, then down three times to Back to menu, accept.
+struct Tap {
+  int at, code;
+};
+const Tap PAUSE_ROAD[] = {{270, KeyConfig::pause},        {330, KeyConfig::moveBackward},
+                              {340, KeyConfig::moveBackward}, {350, KeyConfig::moveBackward},
+                              {370, KeyConfig::accept}};
 }  // namespace
 
 TEST(Harness, MenuStartsStageOnePausesAndReturns) {
   harness::Run run;
   run.name = "menu_to_play";
-  run.frames = 900;
-  // Intro to menu takes about five seconds; then Start, play, pause, Exit to menu.
-  tap(run, 330, KeyConfig::accept);
-  tap(run, 600, KeyConfig::pause);
-  tap(run, 700, KeyConfig::moveBackward);
-  tap(run, 720, KeyConfig::accept);
-  run.shots = {320, 560, 690};
-  int gameFrames = 0, menuAfterGame = 0;
-  run.onFrame = [&](int) {
+  run.frames = 1200;
+  harness::MenuWalk walk;
+  int gameFrames = 0, menuAfterGame = 0, gameFrom = -1, shotAt = -1;
+  run.onFrame = [&](int f) {
     if (!Main::i) return;
-    if (dynamic_cast<GameScene*>(Main::i->currentScene.get()))
+    walk.step(f);
+    if (dynamic_cast<GameScene*>(Main::i->currentScene.get())) {
       ++gameFrames;
-    else if (gameFrames > 0 && dynamic_cast<MenuScene*>(Main::i->currentScene.get()))
+      if (gameFrom < 0) gameFrom = f;
+    } else if (gameFrames > 0 && dynamic_cast<MenuScene*>(Main::i->currentScene.get())) {
       ++menuAfterGame;
+    }
+    if (gameFrom < 0) return;
+    for (const auto& t : PAUSE_ROAD) {
+      if (f == gameFrom + t.at) kit::Stage::get().keyDown(t.code);
+      if (f == gameFrom + t.at + 3) kit::Stage::get().keyUp(t.code);
+    }
+  };
+  // The menu, the stage playing, the pause menu.
+  run.shotName = [&](int f) -> std::string {
+    if (walk.from >= 0 && shotAt < 0) shotAt = f;
+    if (shotAt >= 0 && f == shotAt + 5) return "to_play_menu";
+    if (gameFrom >= 0 && f == gameFrom + 230) return "to_play_game";
+    if (gameFrom >= 0 && f == gameFrom + 320) return "to_play_paused";
+    return "";
   };
   auto r = harness::run(run);
   EXPECT_EQ(r.exitCode, 0);
+  EXPECT_GE(walk.from, 0) << "the menu never took input";
   EXPECT_GT(gameFrames, 300);
   EXPECT_GT(menuAfterGame, 60);
   EXPECT_EQ(r.screenshots.size(), 3u);
