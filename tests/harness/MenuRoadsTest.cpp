@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/Dorodiruv.h"
+#include "engine/Keyz.h"
 #include "engine/Main.h"
 #include "frontend/GameStart.h"
 #include "frontend/HUD.h"
@@ -32,6 +34,7 @@
 #include "stage/Level.h"
 #include "stage/SequenceItem_AddBoss.h"
 #include "support/StageRun.h"
+#include "ui/ZovadaAnimatedText.h"
 #include "ui/ZovadaTextField.h"
 
 namespace {
@@ -66,6 +69,34 @@ void putReplay() {
                              "replays/" + REPLAY_FILE);
 }
 
+HUD* hud() { return game() ? dynamic_cast<HUD*>(game()->ui.hud.get()) : nullptr; }
+
+// The stage title and subtitle take their glyphs off the field, as they would after their
+// fourteen seconds: the shots that skip ahead show the play as it then looks.
+void clearTitles() {
+  if (HUD* h = hud()) {
+    h->stageTitle->removeChildren();
+    h->stageTitleSub->removeChildren();
+  }
+}
+
+// Flies the stage with the autopilot for `frames` frames, then lets go of every key.
+void fly(Road& road, int frames) {
+  auto pilot = std::make_shared<stage_run::Autopilot>();
+  auto t = std::make_shared<int>(0);
+  road.until("flying " + std::to_string(frames) + " frames", [=] {
+    GameScene* g = game();
+    if (!g) return false;
+    if (*t >= frames) {
+      *t = 0;
+      Keyz::reset();
+      return true;
+    }
+    pilot->hold((*t)++, g->field);
+    return false;
+  }, frames + 10);
+}
+
 SequenceItem_AddBoss* bossStep(Level& level) {
   const int i = stage_run::bossStep(level);
   return i < 0 ? nullptr
@@ -80,9 +111,9 @@ struct Driver {
     return mouse ? road.click(caption) : road.select(caption);
   }
   // Opens a page by its button and waits for a caption of the page, settled.
-  Driver& open(const std::string& button, const std::string& shows, int settle = 30) {
+  Driver& open(const std::string& button, const std::string& shows) {
     press(button);
-    road.waitForCaption(shows).wait(settle);
+    road.waitForCaption(shows).settle().wait(10);
     return *this;
   }
 };
@@ -220,11 +251,12 @@ void tutorial(Driver& d, bool shots) {
   d.press(Dorodiruv::TUTORIAL);
   road.waitFor("the tutorial", [] { return game() != nullptr; })
       .waitFor("a tutorial message", [] {
-        auto* hud = game() ? dynamic_cast<HUD*>(game()->ui.hud.get()) : nullptr;
-        return hud && hud->tutorialBox->visible && hud->tutorialBox->alpha >= 1 &&
-               !hud->tutorialText->getText().value_or("").empty();
+        HUD* h = hud();
+        return h && h->tutorialBox->visible && h->tutorialBox->alpha >= 1 &&
+               !h->tutorialText->getText().value_or("").empty();
       }, 1800)
-      .wait(20);
+      .then(clearTitles)
+      .wait(2);
   if (shots) road.shot("tutorial_message");
   road.key(KeyConfig::pause).waitForCaption(Dorodiruv::BACK_TO_MENU).wait(10);
   d.press(Dorodiruv::BACK_TO_MENU);
@@ -241,8 +273,9 @@ void stageOne(Driver& d, bool shots) {
   d.open(Dorodiruv::NORMAL, Dorodiruv::STAGE + " 1");
   if (shots) road.shot("menu_stages");
   d.press(Dorodiruv::STAGE + " 1");
-  road.waitFor("stage 1", playing).wait(300);
-  if (shots) road.shot("hud_stage1");
+  road.waitFor("stage 1", playing);
+  fly(road, 360);
+  if (shots) road.then(clearTitles).wait(2).shot("hud_stage1");
   road.then([] {
     EXPECT_EQ(game()->field.player->char_, Player::CHAR_ONE);
     EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Normal);
@@ -258,16 +291,21 @@ void stageOne(Driver& d, bool shots) {
 void bossTallyAndGameOver(Road& road, bool shots) {
   road.then([] { GameStart::startStage(Player::CHAR_ONE, GameDifficulty::Normal, 1); })
       .waitFor("stage 1 again", playing)
-      .then([] { stage_run::skipToBoss(*game()->currentLevel()); })
+      .then([] {
+        clearTitles();
+        stage_run::skipToBoss(*game()->currentLevel());
+      })
       .waitFor("the boss bar", [] { return game()->ui.hud->bossShown(); }, 1200)
       .wait(240);
   if (shots) road.shot("hud_boss");
-  // Fire straight up with every phase of the boss on its last health point.
-  road.then([] { kit::Stage::get().keyDown(KeyConfig::attack); })
-      .until("the boss beaten", [] {
+  // The autopilot against every phase of the boss on its last health point.
+  auto pilot = std::make_shared<stage_run::Autopilot>();
+  auto t = std::make_shared<int>(0);
+  road.until("the boss beaten", [=] {
         GameScene* g = game();
         if (!g) return false;
         g->ui.hud->lives = std::max(g->ui.hud->lives, 3);
+        pilot->hold((*t)++, g->field);
         if (auto* b = bossStep(*g->currentLevel()); b && b->boss) {
           auto& boss = *b->boss;
           if (boss.currentStage >= 0 && boss.currentStage < static_cast<int>(boss.stages.size()))
@@ -277,13 +315,17 @@ void bossTallyAndGameOver(Road& road, bool shots) {
         }
         return g->field.levelEnded;
       }, 2400)
-      .then([] { kit::Stage::get().keyUp(KeyConfig::attack); })
+      .then([t] {
+        *t = 0;
+        Keyz::reset();
+      })
       .waitForCaption(Dorodiruv::CONTINUE, 600)
       .wait(240);  // the tally counts up
   if (shots) road.shot("overlay_complete");
   road.select(Dorodiruv::CONTINUE)
       .waitFor("stage 2", [] { return playing() && !game()->field.levelEnded; }, 900)
-      .wait(120)
+      .then(clearTitles)
+      .wait(60)
       .then([] {
         GameScene* g = game();
         g->ui.hud->lives = 1;
@@ -300,14 +342,17 @@ Road keyboardRoad(const Size& size, bool full) {
   Dorodiruv::setLanguage(Language::English);  // the captions, before the game fills them
   Road road("keyboard_road");
   road.prepare = putReplay;
+  road.settings = {{"fpsDisplay", "false"}};  // as a player first sees the game
   Driver d{false, road};
   introAndMenu(road);
-  statistics(d, true);
   replays(d, true, full);
   options(d, size, true, full);
   tutorial(d, true);
   stageOne(d, true);
   bossTallyAndGameOver(road, true);
+  // Last, so that the page shows the high score of the stage just finished.
+  road.waitForCaption(Dorodiruv::QUIT);
+  statistics(d, true);
   return road;
 }
 
@@ -315,6 +360,7 @@ Road mouseRoad(const Size& size) {
   Dorodiruv::setLanguage(Language::English);
   Road road("mouse_road");
   road.prepare = putReplay;
+  road.settings = {{"fpsDisplay", "false"}};
   Driver d{true, road};
   road.waitFor("the main menu", inMenu, 900).waitForCaption(Dorodiruv::QUIT);
   statistics(d, false);
@@ -326,6 +372,8 @@ Road mouseRoad(const Size& size) {
 }
 
 void expectDriven(const Road& road, const harness::Result& r) {
+  ::testing::Test::RecordProperty("frames", road.framesUsed);
+  std::printf("%d frames, %zu shots\n", road.framesUsed, road.shots.size());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(road.finished);
   for (const auto& f : road.failures) ADD_FAILURE() << f;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Main.h"
+#include "engine/TransitionMeister.h"
 #include "kit/Display.h"
 #include "kit/Stage.h"
 #include "settings/KeyConfig.h"
@@ -97,6 +98,22 @@ void focusedItems(kit::DisplayObject& o, std::vector<kit::DisplayObject*>& out) 
 }
 }  // namespace
 
+namespace {
+// Shown captions and menu items still fading in (alpha below 1 while everything above is shown).
+bool fading(kit::DisplayObject& o) {
+  if (!o.visible) return false;
+  const bool watched = dynamic_cast<ZovadaTextField*>(&o) || dynamic_cast<FocusableMenuItem*>(&o);
+  if (watched && o.worldAlpha() < 0.99) return true;
+  if (dynamic_cast<ZovadaTextField*>(&o)) return false;
+  if (auto* c = dynamic_cast<kit::Container*>(&o))
+    for (const auto& child : c->children())
+      if (fading(*child)) return true;
+  return false;
+}
+}  // namespace
+
+bool settled() { return !fading(kit::Stage::get()); }
+
 kit::DisplayObject* focusedItem() {
   std::vector<kit::DisplayObject*> out;
   focusedItems(kit::Stage::get(), out);
@@ -151,8 +168,10 @@ std::string describe(const std::string& caption) {
          std::to_string(item->worldAlpha()) + ", hit " + std::to_string(hit);
 }
 
-// An item that is on show, faded in and can be hit; the point to press it at.
+// An item that is on show, faded in and can be hit, while no fade between scenes holds the input
+// back; the point to press it at.
 bool ready(const std::string& caption, double& x, double& y) {
+  if (!TransitionMeister::allowInteraction) return false;
   kit::DisplayObject* item = screen::itemCaptioned(caption);
   if (!item || !item->worldVisible() || item->worldAlpha() < 0.99) return false;
   return screen::pointOn(*item, x, y);
@@ -180,6 +199,11 @@ Road& Road::waitForCaption(const std::string& caption, int timeout) {
     double x, y;
     return ready(caption, x, y);
   }, timeout);
+}
+
+Road& Road::settle(int timeout) {
+  return add("settle", [timeout](int t) { return t >= timeout || screen::settled(); },
+             timeout + 1);
 }
 
 Road& Road::key(int code, int hold, int settle) {

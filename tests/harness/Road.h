@@ -33,6 +33,8 @@ namespace screen {
 kit::DisplayObject* itemCaptioned(const std::string& caption);
 // The menu item on show that has the focus, or nullptr.
 kit::DisplayObject* focusedItem();
+// True when every shown text and menu item has finished fading in.
+bool settled();
 // Every caption on screen (visible text fields), top to bottom of the display tree.
 std::vector<std::string> captions();
 // A point in stage pixels where a press lands on `item` itself (the middle of what it draws when
@@ -50,6 +52,9 @@ class Road {
   Road& waitFor(const std::string& what, std::function<bool()> cond, int timeout = 900);
   // Waits until a menu item with this caption is on screen and fully faded in.
   Road& waitForCaption(const std::string& caption, int timeout = 900);
+  // Waits until the page has finished fading in (screen::settled), at most `timeout` frames, and
+  // goes on either way: a page with something that never settles still gets its shot.
+  Road& settle(int timeout = 120);
   // Presses a key: down, held `hold` frames, up, then `settle` frames for the game to react.
   Road& key(int code, int hold = 3, int settle = 6);
   Road& keys(int code, int times, int hold = 3, int settle = 6);
