@@ -201,7 +201,7 @@ TEST(GameScreenshots, VictoryFireworks) {
       if (g.field.levelEnded && f % 40 == 0) {
         tallyKey = menuHasFocus() ? KeyConfig::accept : KeyConfig::moveBackward;
         kit::Stage::get().keyDown(tallyKey);
-        accepts += tallyKey == KeyConfig::accept;
+        ++accepts;
       }
       if (g.field.levelEnded && f % 40 == 4) kit::Stage::get().keyUp(tallyKey);
     } else if (lastStage && victoryFrom < 0) {
