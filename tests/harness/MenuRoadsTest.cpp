@@ -267,7 +267,13 @@ void tutorial(Driver& d, bool shots) {
 void stageOne(Driver& d, bool shots) {
   Road& road = d.road;
   d.open(Dorodiruv::PLAY, Dorodiruv::CHARACTER_TWO);
-  if (shots) road.shot("menu_characters");
+  if (shots) {
+    road.shot("menu_characters");
+    // The focused pilot grows to full size with its card beside it.
+    if (d.mouse) road.hover(Dorodiruv::CHARACTER_ONE);
+    else road.focus(Dorodiruv::CHARACTER_ONE, KeyConfig::moveBackward, KeyConfig::moveRight);
+    road.wait(70).shot("menu_characters_focus");
+  }
   d.open(Dorodiruv::CHARACTER_ONE, Dorodiruv::NORMAL);
   if (shots) road.shot("menu_difficulty");
   d.open(Dorodiruv::NORMAL, Dorodiruv::STAGE + " 1");
@@ -280,8 +286,15 @@ void stageOne(Driver& d, bool shots) {
     EXPECT_EQ(game()->field.player->char_, Player::CHAR_ONE);
     EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Normal);
   });
-  road.key(KeyConfig::pause).waitForCaption(Dorodiruv::RESUME).wait(20);
-  if (shots) road.shot("overlay_pause");
+  road.key(KeyConfig::pause).waitForCaption(Dorodiruv::RESUME).settle().wait(10);
+  if (shots) {
+    road.shot("overlay_pause");
+    // The pause menu's own options pages, over the field.
+    d.open(Dorodiruv::OPTIONS, Dorodiruv::KEYBOARD_CONTROLS);
+    road.shot("overlay_pause_options");
+    d.press(Dorodiruv::BACK);
+    road.waitForCaption(Dorodiruv::RESUME).settle().wait(10);
+  }
   d.press(Dorodiruv::BACK_TO_MENU);
   road.waitFor("the menu after the stage", inMenu).waitForCaption(Dorodiruv::QUIT);
 }
@@ -387,7 +400,7 @@ TEST(MenuRoads, KeyboardAllTheWayAt940x720) {
   auto r = road.drive(size);
   expectDriven(road, r);
   EXPECT_EQ(r.screenshots.size(), road.shots.size());
-  EXPECT_EQ(road.shots.size(), 20u);
+  EXPECT_EQ(road.shots.size(), 22u);
 }
 
 TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
@@ -395,7 +408,7 @@ TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
   Road road = keyboardRoad(size, false);
   auto r = road.drive(size);
   expectDriven(road, r);
-  EXPECT_EQ(road.shots.size(), 20u);
+  EXPECT_EQ(road.shots.size(), 22u);
   EXPECT_EQ(r.width, 1280);
   EXPECT_EQ(r.height, 800);
 }
