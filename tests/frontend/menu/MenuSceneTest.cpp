@@ -13,6 +13,7 @@
 #include "frontend/menu/ReplaysScreen.h"
 #include "frontend/menu/StageScreen.h"
 #include "frontend/menu/StatScreen.h"
+#include "kit/Audio.h"
 #include "kit/Stage.h"
 #include "frontend/menu/MenuFixture.h"
 #include "settings/KeyConfig.h"
@@ -55,6 +56,36 @@ TEST_F(MenuSceneTest, OpensWithTheBackgroundTheMainPageAndItsSixButtons) {
   auto& layer = *Main::i->screen2D;
   EXPECT_LT(layer.getChildIndex(menu->bg->overlay.get()), layer.getChildIndex(menu->menu.get()));
   EXPECT_EQ(SoundMeister::lastSong, "pause");
+}
+
+// A music track that counts how often it is started.
+class CountingTrack : public kit::Sound {
+ public:
+  int starts = 0;
+  kit::SoundKind kind() const override { return kit::SoundKind::Music; }
+  double length() const override { return 60; }
+  void play(const kit::SoundTransform&) override {}
+  std::shared_ptr<kit::SoundChannel> playChannel(double, const kit::SoundTransform&) override {
+    ++starts;
+    return nullptr;
+  }
+};
+
+// The menu's track starts from the beginning unless the pause menu's track (the same one) or
+// the victory track is already playing.
+TEST_F(MenuSceneTest, MenuMusicStartsAfreshOnlyAfterOtherTracks) {
+  auto track = std::make_shared<CountingTrack>();
+  SoundMeister::BGM["pause"] = track;
+  const std::pair<const char*, int> cases[] = {
+      {"pause", 0}, {"victory", 0}, {"loss", 1}, {"stats", 1}, {"stage1", 1}};
+  for (const auto& [before, starts] : cases) {
+    SCOPED_TRACE(before);
+    track->starts = 0;
+    SoundMeister::lastSong = before;
+    openMenu();
+    EXPECT_EQ(track->starts, starts);
+    EXPECT_EQ(SoundMeister::lastSong, starts ? "pause" : before);
+  }
 }
 
 // Every switch from one page to the next: the page on show, the containers on the game layer,
