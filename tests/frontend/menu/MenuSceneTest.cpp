@@ -274,6 +274,19 @@ TEST_F(MenuSceneTest, KeysLeadFromStartThroughEveryPageIntoStageOne) {
   EXPECT_EQ(GameDataMeister::currentLevelIndex, 1);
 }
 
+// Back by the keyboard to the main page: the button that opened the page keeps the focus.
+TEST_F(MenuSceneTest, BackToTheMainPageKeepsTheFocusOnTheButtonThatOpenedThePage) {
+  const int down = KeyConfig::moveBackward, a = KeyConfig::accept;
+  pressAll({down, down, a});
+  ASSERT_EQ(menu->visibleScreen, MainMenuScreen::Characters);
+  pressAll({down, down, a});  // the first pilot, then Back
+  ASSERT_EQ(menu->visibleScreen, MainMenuScreen::Menu);
+  for (size_t row = 0; row < menu->buttons->size(); ++row)
+    EXPECT_EQ((*menu->buttons)[row].front()->focused, row == 1) << "row " << row;
+  press(a);
+  EXPECT_EQ(menu->visibleScreen, MainMenuScreen::Characters);
+}
+
 // Holding accept from one page into the next presses nothing there until it is pressed again.
 TEST_F(MenuSceneTest, AcceptHeldIntoTheNextPagePressesNothingThere) {
   pressAll({KeyConfig::moveBackward, KeyConfig::moveBackward});
