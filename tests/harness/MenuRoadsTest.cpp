@@ -386,7 +386,12 @@ Road mouseRoad(const Size& size) {
 
 void expectDriven(const Road& road, const harness::Result& r) {
   ::testing::Test::RecordProperty("frames", road.framesUsed);
-  std::printf("%d frames, %zu shots\n", road.framesUsed, road.shots.size());
+  std::printf("%d frames, %zu shots; the longest steps:", road.framesUsed, road.shots.size());
+  auto steps = road.stepFrames;
+  std::sort(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  for (size_t i = 0; i < steps.size() && i < 6; ++i)
+    std::printf(" %s %d;", steps[i].first.c_str(), steps[i].second);
+  std::printf("\n");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(road.finished);
   for (const auto& f : road.failures) ADD_FAILURE() << f;

@@ -364,6 +364,7 @@ void Road::beforeFrame(int frame) {
   Step& s = steps_[current_];
   const int t = frame - stepStart_;
   if (s.tick(t)) {
+    stepFrames.emplace_back(s.what, t + 1);
     ++current_;
     stepStart_ = -1;
   } else if (t >= s.timeout) {
@@ -378,6 +379,7 @@ void Road::beforeFrame(int frame) {
 Result Road::drive(const Size& size, int frames) {
   failures.clear();
   shots.clear();
+  stepFrames.clear();
   finished = false;
   framesUsed = 0;
   current_ = 0;

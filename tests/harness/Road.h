@@ -94,6 +94,8 @@ class Road {
   std::vector<std::string> shots;
   bool finished = false;
   int framesUsed = 0;
+  // Frames each step took, in order (to see where a road spends its time).
+  std::vector<std::pair<std::string, int>> stepFrames;
 
  private:
   struct Step {
