@@ -13,15 +13,11 @@ constexpr int PICTURE_W = 350, PICTURE_H = 450, INFO_W = 150, INFO_H = 400;
 
 CharacterScreen::CharacterScreen(std::shared_ptr<kit::Sprite> container,
                                  MenuButton::Callback backCallback, NextCallback nextCallback)
-    : backCallback(std::move(backCallback)),
-      nextCallback(std::move(nextCallback)),
-      container(std::move(container)) {}
-
-void CharacterScreen::update() { MenuNavigator::work(rows.buttons); }
+    : MenuPage(std::move(container), std::move(backCallback)),
+      nextCallback(std::move(nextCallback)) {}
 
 void CharacterScreen::added() {
-  rows.reset(35, 40);
-  container->removeChildren();
+  restart(35, 40);
   addTitleRow(Dorodiruv::CHARACTER_SELECT, ZovadaFonts::quicksand_book);
 
   const int y = rows.offsetY;
@@ -41,8 +37,6 @@ void CharacterScreen::added() {
   MenuNavigator::spawnGradually(rows.spawnables);
 }
 
-void CharacterScreen::removed() { container->removeChildren(); }
-
 void CharacterScreen::characterSelect(int character, CharacterButton& button) {
   GameDataMeister::character = character;
   if (nextCallback) nextCallback(button);
@@ -59,13 +53,4 @@ std::shared_ptr<CharacterButton> CharacterScreen::addCharacterButton(
   b->x = x;
   rows.spawnables.push_back(b);
   return b;
-}
-
-std::shared_ptr<MenuButton> CharacterScreen::addButton(const std::string& text,
-                                                       MenuButton::Callback callback, int y) {
-  return rows.addButton(*container, text, std::move(callback), y);
-}
-
-void CharacterScreen::addTitleRow(const std::string& text, ZovadaFont* font) {
-  rows.addTitleRow(*container, text, font);
 }

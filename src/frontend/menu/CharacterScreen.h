@@ -5,15 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Entity.h"
-#include "kit/Display.h"
+#include "frontend/menu/MenuPage.h"
 #include "ui/menu/CharacterButton.h"
-#include "ui/menu/MenuButton.h"
-#include "ui/menu/MenuRows.h"
 
-class ZovadaFont;
-
-class CharacterScreen : public Entity {
+class CharacterScreen : public MenuPage {
  public:
   // Back stays at this y whatever the rows above it.
   static constexpr int BACK_Y = 575;
@@ -24,16 +19,10 @@ class CharacterScreen : public Entity {
   CharacterScreen(std::shared_ptr<kit::Sprite> container, MenuButton::Callback backCallback,
                   NextCallback nextCallback);
 
-  MenuButton::Callback backCallback;
   NextCallback nextCallback;
-  std::shared_ptr<kit::Sprite> container;
-  // The grid (the pilots' row, then Back), the spawn list, the tab index and offsetY/interval.
-  MenuRows rows;
 
-  void update() override;
+  // The grid: the pilots' row, then Back.
   void added() override;
-  void removed() override;
-  void resized() override {}
 
   // Stores the pilot, then opens the next page.
   virtual void characterSelect(int character, CharacterButton& button);
@@ -42,7 +31,4 @@ class CharacterScreen : public Entity {
       const std::string& text, std::shared_ptr<kit::BitmapData> backImage,
       std::shared_ptr<kit::BitmapData> infoImage, kit::Point infoPos, int hind, int x, int y,
       CharacterButton::Callback callback);
-  virtual std::shared_ptr<MenuButton> addButton(const std::string& text,
-                                                MenuButton::Callback callback, int y = 0);
-  virtual void addTitleRow(const std::string& text, ZovadaFont* font);
 };

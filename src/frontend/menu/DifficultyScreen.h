@@ -4,32 +4,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/Entity.h"
-#include "kit/Display.h"
+#include "frontend/menu/MenuPage.h"
 #include "stage/GameDifficulty.h"
-#include "ui/menu/MenuButton.h"
-#include "ui/menu/MenuRows.h"
 
-class ZovadaFont;
-
-class DifficultyScreen : public Entity {
+class DifficultyScreen : public MenuPage {
  public:
   DifficultyScreen(std::shared_ptr<kit::Sprite> container, MenuButton::Callback backCallback,
                    MenuButton::Callback nextCallback);
 
-  MenuButton::Callback backCallback;
   MenuButton::Callback nextCallback;
-  std::shared_ptr<kit::Sprite> container;
-  MenuRows rows;
 
-  void update() override;
   void added() override;
-  void removed() override;
-  void resized() override {}
 
   // Stores the difficulty, then opens the next page.
   virtual void selectDifficulty(GameDifficulty difficulty, MenuButton& button);
-  virtual std::shared_ptr<MenuButton> addButton(const std::string& text,
-                                                MenuButton::Callback callback, int y = 0);
-  virtual void addTitleRow(const std::string& text, ZovadaFont* font);
 };

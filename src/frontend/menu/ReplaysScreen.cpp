@@ -15,17 +15,11 @@ constexpr int NEXT_X = 240;
 
 ReplaysScreen::ReplaysScreen(std::shared_ptr<kit::Sprite> container_,
                              MenuButton::Callback backCallback_)
-    : backCallback(std::move(backCallback_)), container(std::move(container_)) {}
-
-void ReplaysScreen::update() { MenuNavigator::work(rows.buttons); }
+    : MenuPage(std::move(container_), std::move(backCallback_)) {}
 
 void ReplaysScreen::added() {
   currentOffset = 0;
   createListAtOffset();
-}
-
-void ReplaysScreen::removed() {
-  if (container) container->removeChildren();
 }
 
 void ReplaysScreen::loadReplays() {
@@ -36,9 +30,8 @@ void ReplaysScreen::loadReplays() {
 }
 
 void ReplaysScreen::createListAtOffset() {
-  rows.reset(FIRST_ROW_Y, ROW_INTERVAL);
+  restart(FIRST_ROW_Y, ROW_INTERVAL);
   if (!container) return;
-  container->removeChildren();
   const int count = static_cast<int>(replays.size());
 
   std::vector<MenuItemPtr> nav;
@@ -99,11 +92,6 @@ void ReplaysScreen::playReplay(const std::shared_ptr<Replay>& replay) {
     return;
   }
   GameStart::startReplay(replay);
-}
-
-std::shared_ptr<MenuButton> ReplaysScreen::addButton(const std::string& text,
-                                                     MenuButton::Callback callback, int y) {
-  return rows.addButton(*container, text, std::move(callback), y);
 }
 
 std::shared_ptr<TinyButton> ReplaysScreen::addButtonSmall(int ind, int hind,

@@ -5,35 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/Entity.h"
-#include "kit/Display.h"
+#include "frontend/menu/MenuPage.h"
 #include "ui/menu/ListButton.h"
-#include "ui/menu/MenuButton.h"
-#include "ui/menu/MenuRows.h"
 #include "ui/menu/TinyButton.h"
 
 class Replay;
 
-class ReplaysScreen : public Entity {
+class ReplaysScreen : public MenuPage {
  public:
   // Replays on one screen; Previous and Next move by this many.
   static constexpr int PAGE_SIZE = 10;
 
   ReplaysScreen(std::shared_ptr<kit::Sprite> container, MenuButton::Callback backCallback);
 
-  MenuButton::Callback backCallback;
-  std::shared_ptr<kit::Sprite> container;
-  // The grid of the screen on show, its spawn list, the tab index and offsetY/interval.
-  MenuRows rows;
   // Index in replays of the first listed replay: a multiple of PAGE_SIZE, 0 on every visit.
   int currentOffset = 0;
   std::vector<std::shared_ptr<Replay>> replays;
 
-  void update() override;
   // Shows the first screen.
   void added() override;
-  void removed() override;
-  void resized() override {}
 
   // Re-reads the replay folder.
   virtual void loadReplays();
@@ -47,8 +37,6 @@ class ReplaysScreen : public Entity {
   // Starts the replay, unless it has nothing recorded (silently) or its header cannot be played
   // (a line on the log says why).
   virtual void playReplay(const std::shared_ptr<Replay>& replay);
-  virtual std::shared_ptr<MenuButton> addButton(const std::string& text,
-                                                MenuButton::Callback callback, int y = 0);
   // A small button at (x, y); the caller puts it in a grid row.
   virtual std::shared_ptr<TinyButton> addButtonSmall(int ind, int hind, const std::string& text,
                                                      TinyButton::Callback callback, int y, int x);

@@ -13,13 +13,10 @@ constexpr int LOCKED_W = 400, LOCKED_H = 50;
 }
 
 StageScreen::StageScreen(std::shared_ptr<kit::Sprite> container, MenuButton::Callback backCallback)
-    : backCallback(std::move(backCallback)), container(std::move(container)) {}
-
-void StageScreen::update() { MenuNavigator::work(rows.buttons); }
+    : MenuPage(std::move(container), std::move(backCallback)) {}
 
 void StageScreen::added() {
-  rows.reset(65, 65);
-  container->removeChildren();
+  restart(65, 65);
   addTitleRow(Dorodiruv::STAGE_SELECT, ZovadaFonts::quicksand_book);
 
   // Any pilot but the second reads the first pilot's unlocks.
@@ -35,16 +32,9 @@ void StageScreen::added() {
   MenuNavigator::spawnGradually(rows.spawnables);
 }
 
-void StageScreen::removed() { container->removeChildren(); }
-
 void StageScreen::selectStage(int stage) {
   GameStart::startStage(GameDataMeister::character,
                        GameDataMeister::difficulty.value_or(GameDifficulty::Normal), stage);
-}
-
-std::shared_ptr<MenuButton> StageScreen::addButton(const std::string& text,
-                                                   MenuButton::Callback callback, int y) {
-  return rows.addButton(*container, text, std::move(callback), y);
 }
 
 void StageScreen::addLockedButton() {
@@ -55,8 +45,4 @@ void StageScreen::addLockedButton() {
   locked->y = rows.offsetY;
   container->addChild(locked);
   rows.offsetY += rows.interval;
-}
-
-void StageScreen::addTitleRow(const std::string& text, ZovadaFont* font) {
-  rows.addTitleRow(*container, text, font);
 }

@@ -5,33 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/Entity.h"
-#include "kit/Display.h"
-#include "ui/menu/MenuButton.h"
-#include "ui/menu/MenuRows.h"
+#include "frontend/menu/MenuPage.h"
 
-class ZovadaFont;
-
-class StageScreen : public Entity {
+class StageScreen : public MenuPage {
  public:
   static constexpr int STAGE_COUNT = 5;
 
   StageScreen(std::shared_ptr<kit::Sprite> container, MenuButton::Callback backCallback);
 
-  MenuButton::Callback backCallback;
-  std::shared_ptr<kit::Sprite> container;
-  MenuRows rows;
-
-  void update() override;
   void added() override;
-  void removed() override;
-  void resized() override {}
 
   // Starts a new career at the stage (1 to 5) with the chosen pilot and difficulty, through a fade.
   virtual void selectStage(int stage);
-  virtual std::shared_ptr<MenuButton> addButton(const std::string& text,
-                                                MenuButton::Callback callback, int y = 0);
   // The locked picture as one row: no menu item, it cannot be focused or pressed.
   virtual void addLockedButton();
-  virtual void addTitleRow(const std::string& text, ZovadaFont* font);
 };

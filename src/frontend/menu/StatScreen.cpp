@@ -17,19 +17,12 @@ constexpr double ROW_SECONDS = 0.4;
 }  // namespace
 
 StatScreen::StatScreen(std::shared_ptr<kit::Sprite> container_, MenuButton::Callback backCallback_)
-    : backCallback(std::move(backCallback_)), container(std::move(container_)) {}
-
-void StatScreen::update() { MenuNavigator::work(rows.buttons); }
-
-void StatScreen::removed() {
-  if (container) container->removeChildren();
-}
+    : MenuPage(std::move(container_), std::move(backCallback_)) {}
 
 void StatScreen::loadStats() {
-  rows.reset(FIRST_ROW_Y, ROW_INTERVAL);
+  restart(FIRST_ROW_Y, ROW_INTERVAL);
   scoreRowCount = 0;
   if (!container) return;
-  container->removeChildren();
 
   struct Pilot {
     const std::string& name;
@@ -53,11 +46,6 @@ void StatScreen::loadStats() {
   }
   addButton(Dorodiruv::BACK, backCallback, BACK_Y);
   MenuNavigator::spawnGradually(rows.spawnables);
-}
-
-std::shared_ptr<MenuButton> StatScreen::addButton(const std::string& text,
-                                                  MenuButton::Callback callback, int y) {
-  return rows.addButton(*container, text, std::move(callback), y);
 }
 
 void StatScreen::addScoreRow(const std::string& label, const std::string& value, ZovadaFont* font) {
