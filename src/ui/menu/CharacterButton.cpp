@@ -1,6 +1,5 @@
 #include "ui/menu/CharacterButton.h"
 
-#include "engine/SoundMeister.h"
 #include "kit/Tween.h"
 #include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
@@ -18,8 +17,7 @@ CharacterButton::CharacterButton(int ind, int hind, const std::string& text,
                                  std::shared_ptr<kit::BitmapData> picture,
                                  std::shared_ptr<kit::BitmapData> infoPicture,
                                  kit::Point infoPosition, Callback callback)
-    : ind(ind), hind(hind) {
-  bg = std::make_shared<kit::Sprite>();
+    : PictureButton(ind, true), callback(std::move(callback)), hind(hind) {
   if (picture) bg->addChild(std::make_shared<kit::Bitmap>(std::move(picture), true));
   MenuPictures::ignorePointer(*bg);
 
@@ -45,59 +43,13 @@ CharacterButton::CharacterButton(int ind, int hind, const std::string& text,
   backLayer->x = 45;
   addChild(backLayer);
 
-  zovadaTxt = std::make_shared<ZovadaTextField>(340, 30, ZovadaFonts::quicksand_book, -1, 30,
-                                                ZovadaTextField::ALIGN_CENTER);
-  zovadaTxt->x = 0;
-  zovadaTxt->y = 410;
-  MenuPictures::ignorePointer(*zovadaTxt);
-  addChild(zovadaTxt);
-  setText(text);
-
-  mouseEnabled = true;
-  addEventListener(kit::MouseEvents::OVER, [this](kit::Event& e) { mOver(e); });
-  addEventListener(kit::MouseEvents::OUT, [this](kit::Event& e) { mOut(e); });
-  addEventListener(kit::MouseEvents::CLICK, [this](kit::Event& e) { mClick(e); });
-  focused = false;
-  this->callback = std::move(callback);
+  addCaption(340, 30, ZovadaFonts::quicksand_book, ZovadaTextField::ALIGN_CENTER, 0, 410, text);
+  listenForPointer();
 }
 
 CharacterButton::~CharacterButton() = default;
 
-// The pointer area and the information picture stay as they are: a hidden panel still reacts.
-void CharacterButton::hide() {
-  bg->visible = false;
-  zovadaTxt->visible = false;
-}
-
-void CharacterButton::show() {
-  bg->visible = true;
-  zovadaTxt->visible = true;
-}
-
-void CharacterButton::setText(const std::string& text) { zovadaTxt->setText(text); }
-
-void CharacterButton::focusOn() {
-  if (!MenuNavigator::enabled) return;
-  setBackgroundActive();
-  if (!focused) MenuPictures::startPulse(zovadaTxt);
-  focused = true;
-  SoundMeister::playSound(SoundMeister::MENU_OVER, 0);
-}
-
-void CharacterButton::focusOut() {
-  if (!MenuNavigator::enabled) return;
-  setBackgroundInactive();
-  focused = false;
-  MenuPictures::stopPulse(*zovadaTxt);
-}
-
-void CharacterButton::onPress() {
-  if (!callback || !MenuNavigator::enabled) return;
-  auto keep = weak_from_this().lock();  // the callback may take the panel off its page
-  SoundMeister::playSound(SoundMeister::MENU_CLICK, 0);
-  auto cb = callback;
-  cb(*this);
-}
+void CharacterButton::onPress() { press(callback); }
 
 void CharacterButton::setBackgroundInactive() {
   kit::Tweens::tween(bg, BG_ANIM_LENGTH,
@@ -113,5 +65,3 @@ void CharacterButton::setBackgroundActive() {
 }
 
 void CharacterButton::mOver(kit::Event&) { MenuNavigator::focusItem(ind, hind); }
-void CharacterButton::mOut(kit::Event&) { focusOut(); }
-void CharacterButton::mClick(kit::Event&) { onPress(); }

@@ -5,12 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/Display.h"
-#include "ui/menu/MenuItem.h"
+#include "ui/menu/PictureButton.h"
 
-class ZovadaTextField;
-
-class CharacterButton : public kit::Sprite, public FocusableMenuItem {
+class CharacterButton : public PictureButton {
  public:
   using Callback = std::function<void(CharacterButton&)>;
   static constexpr double BG_SCALE = 0.8;
@@ -21,26 +18,15 @@ class CharacterButton : public kit::Sprite, public FocusableMenuItem {
                   kit::Point infoPosition, Callback callback);
   ~CharacterButton() override;
 
-  std::shared_ptr<kit::Sprite> bg, backLayer, info;
-  std::shared_ptr<ZovadaTextField> zovadaTxt;
+  std::shared_ptr<kit::Sprite> backLayer, info;
   Callback callback;
-  int ind = 0, hind = 0;
+  int hind = 0;
 
-  void hide() override;
-  void show() override;
+  // hide and show leave the pointer area and the information card as they are: a hidden panel
+  // still reacts.
   void spawnAnim(double delay = 0) override { (void)delay; }
-  virtual void setText(const std::string& text);
-  void focusOn() override;
-  void focusOut() override;
   void onPress() override;
-  void onIncrease() override {}
-  void onDecrease() override {}
-  virtual void setBackgroundInactive();
-  virtual void setBackgroundActive();
-  int getTabIndex() const override { return ind; }
-  // Pointer handlers, listened for on the button itself.
-  virtual void mOver(kit::Event& e);
-  virtual void mOut(kit::Event& e);
-  virtual void mClick(kit::Event& e);
-  void setTabIndex(int i) override { ind = i; }
+  void setBackgroundInactive() override;
+  void setBackgroundActive() override;
+  void mOver(kit::Event& e) override;
 };

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "engine/SoundMeister.h"
 #include "engine/TransitionMeister.h"
 #include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
-#include "ui/menu/MenuNavigator.h"
 #include "ui/menu/MenuPictures.h"
 
 namespace {
@@ -28,35 +26,17 @@ int buttonX(const kit::DisplayObject& button, const kit::Event& e) {
 MenuButton::MenuButton(int ind, const std::string& text, Callback callback, bool slider,
                        Callback increaseCallback, Callback decreaseCallback,
                        SetCallback setSliderCallback)
-    : callback(std::move(callback)),
+    : PictureButton(ind, true),
+      callback(std::move(callback)),
       increaseCallback(std::move(increaseCallback)),
       decreaseCallback(std::move(decreaseCallback)),
       setSliderCallback(std::move(setSliderCallback)),
-      slider(slider),
-      ind(ind) {
-  bg = std::make_shared<kit::Sprite>();
+      slider(slider) {
   setBackgroundInactive();
   addChild(bg);
-  zovadaTxt = std::make_shared<ZovadaTextField>(
-      380, 40, ZovadaFonts::quicksand_book, -1, 30,
-      slider ? ZovadaTextField::ALIGN_LEFT : ZovadaTextField::ALIGN_CENTER);
-  zovadaTxt->x = 10;
-  zovadaTxt->y = 9;
-  MenuPictures::ignorePointer(*zovadaTxt);
-  addChild(zovadaTxt);
-  setText(text);
-  listen();
-  focused = false;
-}
-
-MenuButton::~MenuButton() = default;
-
-void MenuButton::listen() {
-  mouseEnabled = true;
-  // The listeners live as long as the button; `this` cannot outlive them.
-  addEventListener(kit::MouseEvents::OVER, [this](kit::Event& e) { mOver(e); });
-  addEventListener(kit::MouseEvents::OUT, [this](kit::Event& e) { mOut(e); });
-  addEventListener(kit::MouseEvents::CLICK, [this](kit::Event& e) { mClick(e); });
+  addCaption(380, 40, ZovadaFonts::quicksand_book,
+             slider ? ZovadaTextField::ALIGN_LEFT : ZovadaTextField::ALIGN_CENTER, 10, 9, text);
+  listenForPointer();
   if (slider) {
     addEventListener(kit::MouseEvents::DOWN, [this](kit::Event& e) { mDown(e); });
     addEventListener(kit::MouseEvents::UP, [this](kit::Event& e) { mUp(e); });
@@ -64,8 +44,10 @@ void MenuButton::listen() {
   }
 }
 
+MenuButton::~MenuButton() = default;
+
 bool MenuButton::interactive() const {
-  return MenuNavigator::enabled && TransitionMeister::allowInteraction;
+  return PictureButton::interactive() && TransitionMeister::allowInteraction;
 }
 
 void MenuButton::hide() { visible = false; }
@@ -94,37 +76,21 @@ void MenuButton::drawSlider(int value) {
 }
 
 void MenuButton::spawnAnim(double delay) {
-  MenuPictures::fadeIn(zovadaTxt, delay);
-  MenuPictures::fadeIn(bg, delay);
+  PictureButton::spawnAnim(delay);
   if (sliderG) MenuPictures::fadeIn(sliderG, delay);
 }
 
-void MenuButton::setText(const std::string& text) { zovadaTxt->setText(text); }
-
 void MenuButton::focusOn() {
-  if (!interactive()) return;
-  setBackgroundActive();
-  if (!focused) MenuPictures::startPulse(zovadaTxt);
-  focused = true;
-  if (slider) drawSlider(previousSliderVal);
-  SoundMeister::playSound(SoundMeister::MENU_OVER, 0);
+  PictureButton::focusOn();
+  if (slider && interactive()) drawSlider(previousSliderVal);
 }
 
 void MenuButton::focusOut() {
-  if (!interactive()) return;
-  setBackgroundInactive();
-  focused = false;
-  MenuPictures::stopPulse(*zovadaTxt);
-  if (slider) drawSlider(previousSliderVal);
+  PictureButton::focusOut();
+  if (slider && interactive()) drawSlider(previousSliderVal);
 }
 
-void MenuButton::onPress() {
-  if (!callback || !interactive()) return;
-  auto keep = weak_from_this().lock();  // the callback may take the button off its page
-  SoundMeister::playSound(SoundMeister::MENU_CLICK, 0);
-  auto cb = callback;
-  cb(*this);
-}
+void MenuButton::onPress() { press(callback); }
 
 void MenuButton::onIncrease() {
   if (!slider || !increaseCallback || !interactive()) return;
@@ -150,7 +116,7 @@ int MenuButton::sliderValueAt(int x) {
 }
 
 void MenuButton::dragSlider(int x) {
-  if (!MenuNavigator::enabled || !dragged || !TransitionMeister::allowInteraction) return;
+  if (!dragged || !interactive()) return;
   auto keep = weak_from_this().lock();
   const int value = sliderValueAt(x);
   if (setSliderCallback) {
@@ -160,14 +126,10 @@ void MenuButton::dragSlider(int x) {
   drawSlider(value);
 }
 
-void MenuButton::mOver(kit::Event&) { MenuNavigator::focusItem(ind); }
-
 void MenuButton::mOut(kit::Event&) {
   dragged = false;
   focusOut();
 }
-
-void MenuButton::mClick(kit::Event&) { onPress(); }
 
 void MenuButton::mDown(kit::Event& e) {
   dragged = true;

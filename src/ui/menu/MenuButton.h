@@ -6,12 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/Display.h"
-#include "ui/menu/MenuItem.h"
+#include "ui/menu/PictureButton.h"
 
-class ZovadaTextField;
-
-class MenuButton : public kit::Sprite, public FocusableMenuItem {
+class MenuButton : public PictureButton {
  public:
   using Callback = std::function<void(MenuButton&)>;
   using SetCallback = std::function<void(MenuButton&, int)>;
@@ -22,42 +19,36 @@ class MenuButton : public kit::Sprite, public FocusableMenuItem {
              SetCallback setSliderCallback = nullptr);
   ~MenuButton() override;
 
-  std::shared_ptr<kit::Sprite> bg;
   std::shared_ptr<kit::Sprite> sliderG;
-  std::shared_ptr<ZovadaTextField> zovadaTxt;
   Callback callback, increaseCallback, decreaseCallback;
   SetCallback setSliderCallback;
   bool slider = false;
-  int ind = 0;
   bool dragged = false;
   int previousSliderVal = 0;
 
+  // A row hides whole, the slider bar with it.
   void hide() override;
   void show() override;
   virtual void drawSlider(int value);
   void spawnAnim(double delay = 0) override;
-  virtual void setText(const std::string& text);
   void focusOn() override;
   void focusOut() override;
   void onPress() override;
   void onIncrease() override;
   void onDecrease() override;
-  virtual void setBackgroundInactive();
-  virtual void setBackgroundActive();
-  int getTabIndex() const override { return ind; }
-  void setTabIndex(int i) override { ind = i; }
+  void setBackgroundInactive() override;
+  void setBackgroundActive() override;
   // The value a drag at x (pixels from the row's left edge) sets: 0 up to 285, 100 from 385.
   static int sliderValueAt(int x);
   virtual void dragSlider(int x);
-  // Pointer handlers, listened for on the button itself (the drag ones on slider rows only).
-  virtual void mOver(kit::Event& e);
-  virtual void mOut(kit::Event& e);
-  virtual void mClick(kit::Event& e);
+  // Leaving the row also ends a drag.
+  void mOut(kit::Event& e) override;
+  // The drag handlers, listened for on slider rows only.
   virtual void mDown(kit::Event& e);
   virtual void mUp(kit::Event& e);
   virtual void mMove(kit::Event& e);
 
- private:
-  void listen();
-  bool interactive() const;
+ protected:
+  // Focus and press also wait for a screen transition to end.
+  bool interactive() const override;
 };

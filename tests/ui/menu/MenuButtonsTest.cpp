@@ -1,5 +1,5 @@
-// The button kinds on a real stage: slider dragging, the small button's four looks, the character
-// panel's pointer area, and the rows a page builds.
+// The button kinds on a real stage: slider dragging, the small button's four looks, the list row's
+// steady caption, the character panel's pointer area, and the rows a page builds.
 #include <vector>
 
 #include "engine/TransitionMeister.h"
@@ -8,6 +8,7 @@
 #include "support/Headless.h"
 #include "ui/ZovadaTextField.h"
 #include "ui/menu/CharacterButton.h"
+#include "ui/menu/ListButton.h"
 #include "ui/menu/MenuButton.h"
 #include "ui/menu/MenuNavigator.h"
 #include "ui/menu/MenuPictures.h"
@@ -124,6 +125,37 @@ TEST_F(MenuButtonsTest, TinyButtonSelectedLooks) {
   side->setTabIndex(1);
   EXPECT_EQ(side->getTabIndex(), 1);
   EXPECT_EQ(side->hind, 1);
+}
+
+TEST_F(MenuButtonsTest, ListRowKeepsItsCaptionSteadyAndHidesOnlyItsLooks) {
+  int presses = 0;
+  auto row = std::make_shared<ListButton>(0, "run 1", [&](ListButton&) { ++presses; });
+  auto shows = [&](const char* path) { return MenuPictures::showing(*row->bg, path, 400, 35); };
+  row->spawnAnim(0);
+  runFor(0.2);
+  const double fading = row->zovadaTxt->alpha;
+  EXPECT_GT(fading, 0);
+  EXPECT_LT(fading, 1);
+  row->focusOn();
+  EXPECT_TRUE(shows("img/list_button_bg_over.png"));
+  row->focusOut();
+  EXPECT_TRUE(shows("img/list_button_bg.png"));
+  EXPECT_EQ(row->zovadaTxt->alpha, fading) << "no pulse to stop, so the fade-in goes on";
+  runFor(0.3);
+  EXPECT_EQ(row->zovadaTxt->alpha, 1);
+  row->onPress();
+  EXPECT_EQ(presses, 1);
+
+  // A list row hides its picture and caption; a menu row hides whole.
+  row->hide();
+  EXPECT_TRUE(row->visible);
+  EXPECT_FALSE(row->bg->visible || row->zovadaTxt->visible);
+  row->show();
+  EXPECT_TRUE(row->bg->visible && row->zovadaTxt->visible);
+  auto plain = std::make_shared<MenuButton>(1, "Back", nullptr);
+  plain->hide();
+  EXPECT_FALSE(plain->visible);
+  EXPECT_TRUE(plain->bg->visible);
 }
 
 TEST_F(MenuButtonsTest, CharacterPanelTakesThePointerOnlyInItsMiddle) {
