@@ -34,6 +34,15 @@ void cellPath(cairo_t* cr, double cx, double cy, double r) {
   cairo_close_path(cr);
 }
 
+// Fills the current path dark and outlines it: how an icon looks while its slot is empty.
+void switchedOff(cairo_t* cr, RGB body, RGB edge) {
+  setColor(cr, body, 0.92);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  setColor(cr, edge, 0.9);
+  cairo_stroke(cr);
+}
+
 void boltPath(cairo_t* cr, double cx, double cy, double s) {
   polygon(cr, {{cx + 0.12 * s, cy - 0.5 * s}, {cx - 0.3 * s, cy + 0.08 * s}, {cx - 0.02 * s, cy + 0.08 * s},
                {cx - 0.14 * s, cy + 0.5 * s}, {cx + 0.3 * s, cy - 0.1 * s}, {cx + 0.02 * s, cy - 0.1 * s}});
@@ -58,11 +67,7 @@ void drawLifeIcon(cairo_t* cr, int w, int h, bool active) {
     cairo_fill(cr);
   } else {
     heartPath(cr, cx, cy, s);
-    setColor(cr, hex(0x1a1230), 0.92);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 1.5);
-    setColor(cr, hex(0x8a2f6e), 0.9);
-    cairo_stroke(cr);
+    switchedOff(cr, hex(0x1a1230), hex(0x8a2f6e));
   }
 }
 
@@ -81,11 +86,7 @@ void drawEnergyIcon(cairo_t* cr, int w, int h, bool active) {
     cairo_stroke(cr);
   } else {
     cellPath(cr, cx, cy, r);
-    setColor(cr, hex(0x101a30), 0.92);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 1.5);
-    setColor(cr, hex(0x1f6f86), 0.9);
-    cairo_stroke(cr);
+    switchedOff(cr, hex(0x101a30), hex(0x1f6f86));
     boltPath(cr, cx, cy + 0.5, 17);
     setColor(cr, hex(0x1f6f86), 0.45);
     cairo_fill(cr);
@@ -102,14 +103,7 @@ void drawBossMarker(cairo_t* cr, int w, int h) {
     cairo_line_to(g, w - 6, 1.5);
   };
   halo(cr, w, h, rail, red, 3, 3, 0.8);
-  cairo_pattern_t* p = cairo_pattern_create_linear(2, 0, w - 2, 0);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.45, 0.6, 0);
-  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.8, 0.85, 1);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.45, 0.6, 0);
-  cairo_set_source(cr, p);
-  cairo_rectangle(cr, 2, 0.5, w - 4, 2);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fadingBar(cr, 2, w - 2, 0.5, {1, 0.45, 0.6}, {1, 0.8, 0.85});
   auto arrow = [&](cairo_t* g) {
     polygon(g, {{cx, 0.5}, {cx + 9, 10}, {cx + 3, 10}, {cx, 7}, {cx - 3, 10}, {cx - 9, 10}});
   };
@@ -181,21 +175,8 @@ void drawGameBackdrop(cairo_t* cr, int w, int h) {
   // The sun sets below the side panel, at the end of an avenue: a gap in every row of towers.
   const double sunX = 935, sunR = 100;
   sunset(cr, w, h, sunX, base, sunR, 1280);
-  auto row = [&](double gap, auto&& draw) {
-    for (int side = 0; side < 2; ++side) {
-      double a = side ? sunX + sunR * gap : 0.0, b = side ? 1280 : sunX - sunR * gap;
-      cairo_save(cr);
-      cairo_rectangle(cr, a, 0, b - a, 720);
-      cairo_clip(cr);
-      size_t from = neon.size();
-      draw(a, b);
-      // Trim the trim of towers cut by the gap.
-      for (size_t k = from; k < neon.size(); ++k) {
-        neon[k].x0 = std::clamp(neon[k].x0, a, b);
-        neon[k].x1 = std::clamp(neon[k].x1, a, b);
-      }
-      cairo_restore(cr);
-    }
+  auto row = [&](double gap, const std::function<void(double, double)>& draw) {
+    besideGap(cr, sunX - sunR * gap, sunX + sunR * gap, 1280, 720, neon, draw);
   };
   row(0.85, [&](double a, double b) { skyline(cr, rng, a, b, base, 150, 300, hex(0x1a1036), 0.14, 0.75, nullptr, 0.55); });
   haze(cr, 0, 1280, base, 180, hex(0x4a1560), 0.55);

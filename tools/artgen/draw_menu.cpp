@@ -46,21 +46,8 @@ void cityNight(cairo_t* cr, int w, int h, const Night& n) {
 
   std::vector<NeonMark> neon, far;
   // The two back rows leave a gap where the sun sets.
-  auto row = [&](double gap, auto&& draw) {
-    for (int side = 0; side < 2; ++side) {
-      double a = side ? n.sunX + sunR * gap : 0.0, b = side ? dw : n.sunX - sunR * gap;
-      cairo_save(cr);
-      cairo_rectangle(cr, a, 0, b - a, dh);
-      cairo_clip(cr);
-      size_t from = neon.size();
-      draw(a, b);
-      // Trim the trim of towers cut by the gap.
-      for (size_t k = from; k < neon.size(); ++k) {
-        neon[k].x0 = std::clamp(neon[k].x0, a, b);
-        neon[k].x1 = std::clamp(neon[k].x1, a, b);
-      }
-      cairo_restore(cr);
-    }
+  auto row = [&](double gap, const std::function<void(double, double)>& draw) {
+    besideGap(cr, n.sunX - sunR * gap, n.sunX + sunR * gap, dw, dh, neon, draw);
   };
   row(0.75, [&](double a, double b) {
     skyline(cr, rng, a, b, horizon, dh * 0.2 * n.tall, dh * 0.42 * n.tall, hex(0x1a1036), 0.14 * n.windows, s * 0.8, nullptr, 0.55);
@@ -122,14 +109,7 @@ void drawLogo(cairo_t* cr, int w, int h) {
     cairo_line_to(g, w - 40, 84);
   };
   halo(cr, w, h, line, NEON_TEAL, 3, 5, 0.8);
-  cairo_pattern_t* lp = cairo_pattern_create_linear(40, 0, w - 40, 0);
-  cairo_pattern_add_color_stop_rgba(lp, 0, 0.6, 1, 1, 0);
-  cairo_pattern_add_color_stop_rgba(lp, 0.5, 0.85, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(lp, 1, 0.6, 1, 1, 0);
-  cairo_set_source(cr, lp);
-  cairo_rectangle(cr, 40, 83, w - 80, 2);
-  cairo_fill(cr);
-  cairo_pattern_destroy(lp);
+  fadingBar(cr, 40, w - 40, 83, {0.6, 1, 1}, {0.85, 1, 1});
   // Teal echo offset behind, then the pink tube with its glow and a bright gradient core.
   cairo_save(cr);
   cairo_translate(cr, 4, 3);

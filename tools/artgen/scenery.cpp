@@ -186,4 +186,22 @@ void floorGrid(cairo_t* cr, double x0, double x1, double horizon, double bottom,
   cairo_restore(cr);
 }
 
+void besideGap(cairo_t* cr, double gapX0, double gapX1, double width, double height,
+               std::vector<NeonMark>& neon, const std::function<void(double, double)>& draw) {
+  for (int side = 0; side < 2; ++side) {
+    double a = side ? gapX1 : 0.0, b = side ? width : gapX0;
+    cairo_save(cr);
+    cairo_rectangle(cr, a, 0, b - a, height);
+    cairo_clip(cr);
+    size_t from = neon.size();
+    draw(a, b);
+    // Trim the trim of towers cut by the gap.
+    for (size_t k = from; k < neon.size(); ++k) {
+      neon[k].x0 = std::clamp(neon[k].x0, a, b);
+      neon[k].x1 = std::clamp(neon[k].x1, a, b);
+    }
+    cairo_restore(cr);
+  }
+}
+
 }  // namespace ui

@@ -133,6 +133,17 @@ void neonStroke(cairo_t* cr, int w, int h, const std::function<void(cairo_t*)>& 
   cairo_stroke(cr);
 }
 
+void fadingBar(cairo_t* cr, double x0, double x1, double y, RGB edge, RGB mid) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0, edge.r, edge.g, edge.b, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0.5, mid.r, mid.g, mid.b, 1);
+  cairo_pattern_add_color_stop_rgba(p, 1, edge.r, edge.g, edge.b, 0);
+  cairo_set_source(cr, p);
+  cairo_rectangle(cr, x0, y, x1 - x0, 2);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
 void chamferRect(cairo_t* cr, double x, double y, double w, double h, double cut) {
   polygon(cr, {{x + cut, y}, {x + w, y}, {x + w, y + h - cut}, {x + w - cut, y + h}, {x, y + h}, {x, y + cut}});
 }

@@ -32,6 +32,9 @@ void neonStroke(cairo_t* cr, int w, int h, const std::function<void(cairo_t*)>& 
 // Only the halo of a traced shape (fill = true fills it instead of stroking).
 void halo(cairo_t* cr, int w, int h, const std::function<void(cairo_t*)>& trace, art::RGB c,
           double width, double radius, double alpha, bool fill = false);
+// A bar 2 pixels high from x0 to x1 with its top at y: colour mid at full strength in the middle,
+// fading to edge, fully clear, at both ends.
+void fadingBar(cairo_t* cr, double x0, double x1, double y, art::RGB edge, art::RGB mid);
 // A rectangle with its top-left and bottom-right corners cut off at 45 degrees.
 void chamferRect(cairo_t* cr, double x, double y, double w, double h, double cut);
 
@@ -68,6 +71,10 @@ void haze(cairo_t* cr, double x0, double x1, double base, double height, art::RG
 // Streaks of flying traffic in the box, as neon marks.
 void traffic(art::Rng& rng, double x0, double y0, double x1, double y1, int count, double s,
              std::vector<NeonMark>& marks);
+// Calls draw(a, b) for the strip left of the gap [gapX0, gapX1] and then the one right of it, in a
+// picture width x height, each clipped to its strip; neon marks added meanwhile are cut to it.
+void besideGap(cairo_t* cr, double gapX0, double gapX1, double width, double height,
+               std::vector<NeonMark>& neon, const std::function<void(double, double)>& draw);
 // Draws collected neon marks: one halo layer for all of them, then their light cores.
 void neonMarks(cairo_t* cr, int w, int h, const std::vector<NeonMark>& marks, double width, double haloAlpha);
 // A low striped sun of radius r sinking at x into the horizon, with its glow; nothing below the
