@@ -8,62 +8,32 @@
 
 #include "engine/Main.h"
 #include "engine/SoundMeister.h"
-#include "engine/TilesheetMeister.h"
-#include "engine/TransitionMeister.h"
 #include "frontend/GameStart.h"
 #include "frontend/HUD.h"
+#include "frontend/StageFixture.h"
 #include "game/GameScene.h"
 #include "kit/Assets.h"
-#include "kit/Audio.h"
 #include "settings/Consts.h"
 #include "stage/Boss.h"
 #include "stage/Enemy.h"
 #include "stage/EnemyType.h"
-#include "support/Headless.h"
 #include "ui/ZovadaAnimatedText.h"
 #include "ui/ZovadaTextField.h"
 #include "ui/game/ProgressBar.h"
 
-using testing_support::HeadlessTest;
-
 namespace {
 
-class CountingSound : public kit::Sound {
- public:
-  int plays = 0;
-  kit::SoundKind kind() const override { return kit::SoundKind::Effect; }
-  double length() const override { return 1; }
-  void play(const kit::SoundTransform&) override { ++plays; }
-  std::shared_ptr<kit::SoundChannel> playChannel(double, const kit::SoundTransform&) override {
-    return nullptr;
-  }
-};
-
-class HudTest : public HeadlessTest {
+class HudTest : public stage_test::StageFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    startApp();
-    TilesheetMeister::initParticles();
-    TransitionMeister::allowInteraction = true;
-    for (auto* slot : {&SoundMeister::LIFE_UP, &SoundMeister::POWER_UP, &SoundMeister::MENU_CLICK})
-      *slot = std::make_shared<CountingSound>();
+    StageFixture::SetUp();
+    countPlays({&SoundMeister::LIFE_UP, &SoundMeister::POWER_UP, &SoundMeister::MENU_CLICK});
     scene = GameStart::runStage(1, GameDifficulty::Normal, 1);
     ASSERT_TRUE(scene);
     hud = dynamic_cast<HUD*>(scene->ui.hud.get());
     ASSERT_TRUE(hud);
   }
-  void TearDown() override {
-    scene.reset();
-    HeadlessTest::TearDown();
-  }
-  static int plays(const SoundMeister::SoundPtr& slot) {
-    return static_cast<CountingSound&>(*slot).plays;
-  }
-  static void resetPlays() {
-    for (auto* slot : {&SoundMeister::LIFE_UP, &SoundMeister::POWER_UP, &SoundMeister::MENU_CLICK})
-      static_cast<CountingSound&>(**slot).plays = 0;
-  }
+  static int plays(const SoundMeister::SoundPtr& slot) { return sound(slot).plays; }
   // Filled icons of the row that starts at child `first` of the icon layer.
   int filledIcons(size_t first, const char* activePicture) const {
     const auto active = kit::Assets::getBitmapData(activePicture);
@@ -76,7 +46,6 @@ class HudTest : public HeadlessTest {
   }
   static double whiteWidth(const ProgressBar& bar) { return bar.graphics.shapes().at(1).w; }
 
-  std::shared_ptr<GameScene> scene;
   HUD* hud = nullptr;
 };
 

@@ -15,14 +15,13 @@
 #include "engine/OakLog.h"
 #include "engine/SoundMeister.h"
 #include "engine/TileIndices.h"
-#include "engine/TilesheetMeister.h"
-#include "engine/TransitionMeister.h"
 #include "frontend/CompleteUI.h"
 #include "frontend/DeathUI.h"
 #include "frontend/GameStart.h"
 #include "frontend/HUD.h"
 #include "frontend/MenuScene.h"
 #include "frontend/PauseUI.h"
+#include "frontend/StageFixture.h"
 #include "frontend/menu/OptionsScreen.h"
 #include "game/GameScene.h"
 #include "kit/Assets.h"
@@ -44,25 +43,7 @@
 #include "ui/menu/MenuButton.h"
 #include "ui/menu/MenuNavigator.h"
 
-using testing_support::HeadlessTest;
-
 namespace {
-
-// An effect that counts its plays.
-class CountingSound : public kit::Sound {
- public:
-  int plays = 0;
-  double lastPan = 99;
-  kit::SoundKind kind() const override { return kit::SoundKind::Effect; }
-  double length() const override { return 1; }
-  void play(const kit::SoundTransform& t) override {
-    ++plays;
-    lastPan = t.pan;
-  }
-  std::shared_ptr<kit::SoundChannel> playChannel(double, const kit::SoundTransform&) override {
-    return nullptr;
-  }
-};
 
 // A music track whose channels stand at a fixed position, and which remembers where each start
 // began.
@@ -85,26 +66,12 @@ class FakeMusic : public kit::Sound {
   }
 };
 
-class OverlayTest : public HeadlessTest {
+class OverlayTest : public stage_test::StageFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    startApp();
-    TilesheetMeister::initParticles();
-    TransitionMeister::allowInteraction = true;
-    for (auto* slot : {&SoundMeister::LIFE_UP, &SoundMeister::POWER_UP, &SoundMeister::HURT,
-                       &SoundMeister::DEAD, &SoundMeister::MENU_CLICK}) {
-      auto s = std::make_shared<CountingSound>();
-      *slot = s;
-      sounds.push_back(s);
-    }
-  }
-  void TearDown() override {
-    scene.reset();
-    HeadlessTest::TearDown();
-  }
-  CountingSound& sound(const SoundMeister::SoundPtr& slot) {
-    return static_cast<CountingSound&>(*slot);
+    StageFixture::SetUp();
+    countPlays({&SoundMeister::LIFE_UP, &SoundMeister::POWER_UP, &SoundMeister::HURT,
+                &SoundMeister::DEAD, &SoundMeister::MENU_CLICK});
   }
   void startStage(int character = 1, int stage = 1) {
     scene = GameStart::runStage(character, GameDifficulty::Normal, stage);
@@ -164,8 +131,6 @@ class OverlayTest : public HeadlessTest {
     return out;
   }
 
-  std::vector<std::shared_ptr<CountingSound>> sounds;
-  std::shared_ptr<GameScene> scene;
   HUD* hud = nullptr;
   PauseUI* pause = nullptr;
   DeathUI* death = nullptr;
@@ -192,7 +157,7 @@ TEST_F(OverlayTest, ScoreGrantsHealthAndPowerWithSoundAndRingButNoRingAtTheMaxim
   for (const auto& c : cases) {
     SCOPED_TRACE(c.points);
     scene->field.effects_background.clear();
-    for (auto& s : sounds) s->plays = 0;
+    resetPlays();
     hud->lives = c.lives;
     hud->scoreUntilLife = c.untilLife;
     hud->power = c.power;

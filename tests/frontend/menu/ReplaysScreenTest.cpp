@@ -15,14 +15,14 @@
 #include "engine/Dorodiruv.h"
 #include "engine/Main.h"
 #include "engine/OakLog.h"
-#include "engine/Scene.h"
 #include "engine/TransitionMeister.h"
+#include "frontend/menu/PageFixture.h"
 #include "game/GameScene.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
-#include "support/Headless.h"
 #include "ui/ZovadaTextField.h"
 #include "ui/menu/MenuNavigator.h"
+#include "ui/menu/PictureButton.h"
 
 using testing_support::HeadlessTest;
 namespace fs = std::filesystem;
@@ -39,28 +39,12 @@ void writeFile(const std::string& path, const std::string& text) {
 }
 
 std::string caption(const FocusableMenuItem& item) {
-  const ZovadaTextField* field = nullptr;
-  if (auto* l = dynamic_cast<const ListButton*>(&item)) field = l->zovadaTxt.get();
-  if (auto* t = dynamic_cast<const TinyButton*>(&item)) field = t->zovadaTxt.get();
-  if (auto* m = dynamic_cast<const MenuButton*>(&item)) field = m->zovadaTxt.get();
-  return field ? field->getText().value_or("") : "";
+  auto* button = dynamic_cast<const PictureButton*>(&item);
+  return button ? button->zovadaTxt->getText().value_or("") : "";
 }
 
-class ReplaysScreenTest : public HeadlessTest {
+class ReplaysScreenTest : public menu_test::PageFixture<ReplaysScreen> {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    // A bare first scene: nothing but the page's own starts switches scenes.
-    Main::firstScene = [] { return std::make_shared<Scene>(); };
-    startApp();
-    TransitionMeister::allowInteraction = true;
-    container = std::make_shared<kit::Sprite>();
-    page = std::make_shared<ReplaysScreen>(container, [this](MenuButton&) { ++backs; });
-  }
-  void TearDown() override {
-    page.reset();
-    HeadlessTest::TearDown();
-  }
   // What the menu scene does on every visit.
   void visit() {
     page->loadReplays();
@@ -93,10 +77,6 @@ class ReplaysScreenTest : public HeadlessTest {
     return dynamic_cast<ListButton&>(*grid().at(first + k)[0]);
   }
   std::vector<std::string> logTexts() { return Main::i->oakLog->texts(); }
-
-  std::shared_ptr<kit::Sprite> container;
-  std::shared_ptr<ReplaysScreen> page;
-  int backs = 0;
 };
 
 std::vector<std::string> noData(int n) { return std::vector<std::string>(n, "No data"); }

@@ -8,33 +8,16 @@
 #include <vector>
 
 #include "engine/Dorodiruv.h"
-#include "engine/Main.h"
-#include "engine/Scene.h"
-#include "engine/TransitionMeister.h"
+#include "frontend/menu/PageFixture.h"
 #include "settings/Score.h"
 #include "stage/GameDifficulty.h"
-#include "support/Headless.h"
 #include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
 
-using testing_support::HeadlessTest;
-
 namespace {
 
-class StatScreenTest : public HeadlessTest {
+class StatScreenTest : public menu_test::PageFixture<StatScreen> {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    Main::firstScene = [] { return std::make_shared<Scene>(); };
-    startApp();
-    TransitionMeister::allowInteraction = true;
-    container = std::make_shared<kit::Sprite>();
-    page = std::make_shared<StatScreen>(container, [this](MenuButton&) { ++backs; });
-  }
-  void TearDown() override {
-    page.reset();
-    HeadlessTest::TearDown();
-  }
   // The text fields of the page, top to bottom as added.
   std::vector<ZovadaTextField*> fields() {
     std::vector<ZovadaTextField*> out;
@@ -42,9 +25,6 @@ class StatScreenTest : public HeadlessTest {
       if (auto* f = dynamic_cast<ZovadaTextField*>(c.get())) out.push_back(f);
     return out;
   }
-  std::shared_ptr<kit::Sprite> container;
-  std::shared_ptr<StatScreen> page;
-  int backs = 0;
 };
 
 struct Field {
