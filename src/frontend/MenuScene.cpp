@@ -114,15 +114,25 @@ void MenuScene::takeOff(const std::shared_ptr<kit::Sprite>& container) {
   if (screen2D) screen2D->removeChild(container.get());
 }
 
+void MenuScene::showPage(const std::shared_ptr<Entity>& page,
+                         const std::shared_ptr<kit::Sprite>& container, MainMenuScreen screen,
+                         const std::shared_ptr<kit::Sprite>& from,
+                         const std::shared_ptr<Entity>& fromPage) {
+  // The page leaving goes before the page coming is built, so only one is ever in the scene.
+  takeOff(from);
+  if (fromPage) remove(fromPage);
+  // Never twice: a page in the scene twice would run twice a frame and outlive its removal.
+  if (page->scene != this) add(page);
+  putOn(container);
+  visibleScreen = screen;
+}
+
 void MenuScene::openCharacters() {
   if (!charScreen)
     charScreen = std::make_shared<CharacterScreen>(
         chars, [this](MenuButton&) { closePage(chars, charScreen); },
         [this](FocusableMenuItem&) { openDifficulty(); });
-  add(charScreen);
-  takeOff(menu);
-  putOn(chars);
-  visibleScreen = MainMenuScreen::Characters;
+  showPage(charScreen, chars, MainMenuScreen::Characters, menu);
 }
 
 void MenuScene::openStats() {
@@ -130,10 +140,7 @@ void MenuScene::openStats() {
     statScreen =
         std::make_shared<StatScreen>(stats, [this](MenuButton&) { closePage(stats, statScreen); });
   statScreen->loadStats();
-  add(statScreen);
-  takeOff(menu);
-  putOn(stats);
-  visibleScreen = MainMenuScreen::Stats;
+  showPage(statScreen, stats, MainMenuScreen::Stats, menu);
 }
 
 void MenuScene::openReplays() {
@@ -141,20 +148,14 @@ void MenuScene::openReplays() {
     replaysScreen = std::make_shared<ReplaysScreen>(
         replays, [this](MenuButton&) { closePage(replays, replaysScreen); });
   replaysScreen->loadReplays();
-  add(replaysScreen);
-  takeOff(menu);
-  putOn(replays);
-  visibleScreen = MainMenuScreen::Replays;
+  showPage(replaysScreen, replays, MainMenuScreen::Replays, menu);
 }
 
 void MenuScene::openOptions() {
   if (!optionsScreen)
     optionsScreen = std::make_shared<OptionsScreen>(
         options, [this](MenuButton&) { closePage(options, optionsScreen); });
-  add(optionsScreen);
-  takeOff(menu);
-  putOn(options);
-  visibleScreen = MainMenuScreen::Options;
+  showPage(optionsScreen, options, MainMenuScreen::Options, menu);
 }
 
 void MenuScene::openDifficulty() {
@@ -162,21 +163,13 @@ void MenuScene::openDifficulty() {
     difficultyScreen = std::make_shared<DifficultyScreen>(
         difficulty, [this](MenuButton&) { backToCharacters(); },
         [this](MenuButton&) { openStages(); });
-  add(difficultyScreen);
-  takeOff(chars);
-  remove(charScreen);
-  putOn(difficulty);
-  visibleScreen = MainMenuScreen::Difficulty;
+  showPage(difficultyScreen, difficulty, MainMenuScreen::Difficulty, chars, charScreen);
 }
 
 void MenuScene::openStages() {
   // A new page on every visit: it shows the unlocks and the pilot of the moment.
   stageScreen = std::make_shared<StageScreen>(stages, [this](MenuButton&) { backToDifficulty(); });
-  add(stageScreen);
-  takeOff(difficulty);
-  remove(difficultyScreen);
-  putOn(stages);
-  visibleScreen = MainMenuScreen::Stages;
+  showPage(stageScreen, stages, MainMenuScreen::Stages, difficulty, difficultyScreen);
 }
 
 void MenuScene::closePage(const std::shared_ptr<kit::Sprite>& container,
@@ -189,19 +182,11 @@ void MenuScene::closePage(const std::shared_ptr<kit::Sprite>& container,
 }
 
 void MenuScene::backToCharacters() {
-  takeOff(difficulty);
-  remove(difficultyScreen);
-  add(charScreen);
-  putOn(chars);
-  visibleScreen = MainMenuScreen::Characters;
+  showPage(charScreen, chars, MainMenuScreen::Characters, difficulty, difficultyScreen);
 }
 
 void MenuScene::backToDifficulty() {
-  takeOff(stages);
-  remove(stageScreen);
-  add(difficultyScreen);
-  putOn(difficulty);
-  visibleScreen = MainMenuScreen::Difficulty;
+  showPage(difficultyScreen, difficulty, MainMenuScreen::Difficulty, stages, stageScreen);
 }
 
 void MenuScene::startTutorial() { GameStart::startTutorial(); }

@@ -75,4 +75,9 @@ class MenuScene : public Scene {
   // A container put on goes on top of the game layer; one taken off leaves it.
   void putOn(const std::shared_ptr<kit::Sprite>& container);
   void takeOff(const std::shared_ptr<kit::Sprite>& container);
+  // Shows page in its container, on top of the game layer, in place of from (and of fromPage,
+  // which leaves the scene, when given).
+  void showPage(const std::shared_ptr<Entity>& page, const std::shared_ptr<kit::Sprite>& container,
+                MainMenuScreen screen, const std::shared_ptr<kit::Sprite>& from,
+                const std::shared_ptr<Entity>& fromPage = nullptr);
 };
