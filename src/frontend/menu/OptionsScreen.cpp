@@ -267,6 +267,11 @@ void OptionsScreen::setBgBrightness(MenuButton& b, int v) {
 
 std::shared_ptr<MenuButton> OptionsScreen::addButton(const std::string& text, MenuButton::Callback callback) {
   auto b = std::make_shared<MenuButton>(buttonIndex, text, std::move(callback));
+  placeRow(b);
+  return b;
+}
+
+void OptionsScreen::placeRow(const std::shared_ptr<MenuButton>& b) {
   ++buttonIndex;
   container->addChild(b);
   b->y = offsetY;
@@ -274,7 +279,6 @@ std::shared_ptr<MenuButton> OptionsScreen::addButton(const std::string& text, Me
   buttons->push_back({b});
   spawnables.push_back(b);
   allButtons.push_back({b});
-  return b;
 }
 
 std::shared_ptr<MenuButton> OptionsScreen::addSlider(const std::string& text, MenuButton::Callback increase,
@@ -282,13 +286,7 @@ std::shared_ptr<MenuButton> OptionsScreen::addSlider(const std::string& text, Me
                                                      int value) {
   auto b = std::make_shared<MenuButton>(buttonIndex, text, nullptr, true, std::move(increase),
                                         std::move(decrease), std::move(set));
-  ++buttonIndex;
-  container->addChild(b);
-  b->y = offsetY;
-  offsetY += interval;
-  buttons->push_back({b});
-  spawnables.push_back(b);
-  allButtons.push_back({b});
+  placeRow(b);
   // An edited file may hold any number; the bar never reaches past its track.
   b->drawSlider(std::clamp(value, 0, 100));
   return b;

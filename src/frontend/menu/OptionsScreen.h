@@ -86,6 +86,8 @@ class OptionsScreen : public Entity {
  private:
   // Closes the page under construction: its items and grid are kept under the next page number.
   void endPage();
+  // Puts a row made with the next tab index at offsetY of the page under construction.
+  void placeRow(const std::shared_ptr<MenuButton>& b);
   void buildMain();
   void buildGraphics();
   void buildAudio();
