@@ -161,7 +161,10 @@ void Stage::mouseButton(int button, bool down, double x, double y) {
     return;
   }
   if (button != 1) return;
+  // Where nothing takes the pointer the stage itself is pressed, so a listener on the stage hears
+  // a click anywhere.
   DisplayObject* t = hitTest(x, y);
+  if (!t) t = this;
   if (down) {
     pressed_ = t ? t->weak_from_this() : std::weak_ptr<Tweenable>();
     pointerEvent(MouseEvents::DOWN, t, x, y);

@@ -64,7 +64,8 @@ class Stage : public Container {
   void setDisplayState(DisplayState s);
   void focusLost();
   void mouseMove(double x, double y);
-  void mouseButton(int button, bool down, double x, double y);  // 1 left, 2 middle, 3 right
+  // 1 left, 2 middle, 3 right. A left press where no object takes the pointer goes to the stage.
+  void mouseButton(int button, bool down, double x, double y);
   void mouseWheel(int delta);
 
   // Asks the window for a size. A request equal to the previous one is not sent again until the

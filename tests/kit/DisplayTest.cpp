@@ -89,6 +89,22 @@ TEST_F(Pointer, ClickNeedsDownAndUpOnTheSameObject) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Pointer, AClickOnNothingGoesToTheStage) {
+  auto a = box(0, 0, 50, 50);
+  a->mouseEnabled = false;  // lets the pointer through, as backgrounds do
+  stage().addChild(a);
+  std::vector<std::string> seen;
+  stage().addEventListener("click", [&](kit::Event& e) {
+    seen.push_back(e.target == &stage() ? "stage" : "child");
+  });
+  click(10, 10);
+  click(500, 500);
+  EXPECT_EQ(seen, (std::vector<std::string>{"stage", "stage"}));
+  a->mouseEnabled = true;
+  click(10, 10);
+  EXPECT_EQ(seen.back(), "child");
+}
+
 TEST_F(Pointer, OverAndOutFollowThePointer) {
   auto a = box(0, 0, 50, 50);
   stage().addChild(a);
