@@ -28,6 +28,7 @@
 #include "settings/KeyConfig.h"
 #include "settings/Settings.h"
 #include "stage/GameDataMeister.h"
+#include "ui/menu/MenuButton.h"
 #include "ui/menu/TinyButton.h"
 #include "sim/Player.h"
 #include "stage/Boss.h"
@@ -208,6 +209,24 @@ void options(Driver& d, const Size& size, bool shots, bool comeBack) {
   road.waitForCaption(Dorodiruv::GAMEPAD_CONTROLS).wait(10);
   d.open(Dorodiruv::GAMEPAD_CONTROLS, Dorodiruv::MAGNET);
   if (shots) road.shot("menu_options_pad");
+  // With no pad connected the wait for a button gives way to Escape or a click.
+  const std::string padRow = Dorodiruv::ATTACK;
+  auto padCaption = std::make_shared<std::string>();
+  road.then([padCaption, padRow] {
+    auto* item = harness::screen::itemCaptioned(padRow);
+    auto* button = dynamic_cast<MenuButton*>(item);
+    ASSERT_NE(button, nullptr);
+    *padCaption = button->zovadaTxt->getText().value_or("");
+  });
+  d.press(padRow);
+  road.waitForCaption(padRow + Dorodiruv::ASSIGN_BUTTON).wait(20);
+  if (shots) road.shot("menu_pad_wait");
+  if (d.mouse) road.clickAt(5, 5);
+  else road.key(27);
+  road.waitFor("the pad row given up", [padCaption] {
+    return harness::screen::itemCaptioned(*padCaption) != nullptr;
+  }, 120);
+  road.wait(10);
   d.press(Dorodiruv::BACK);
   road.waitForCaption(Dorodiruv::GAMEPAD_CONTROLS).wait(10);
   backToMain(d);
@@ -405,7 +424,7 @@ TEST(MenuRoads, KeyboardAllTheWayAt940x720) {
   auto r = road.drive(size);
   expectDriven(road, r);
   EXPECT_EQ(r.screenshots.size(), road.shots.size());
-  EXPECT_EQ(road.shots.size(), 22u);
+  EXPECT_EQ(road.shots.size(), 23u);
 }
 
 TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
@@ -413,7 +432,7 @@ TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
   Road road = keyboardRoad(size, false);
   auto r = road.drive(size);
   expectDriven(road, r);
-  EXPECT_EQ(road.shots.size(), 22u);
+  EXPECT_EQ(road.shots.size(), 23u);
   EXPECT_EQ(r.width, 1280);
   EXPECT_EQ(r.height, 800);
 }
