@@ -216,6 +216,9 @@ void GameScene::doDeath() {
 }
 
 void GameScene::backToMenu() {
+  // The stage is being left: the pause key or a lost focus must not open the pause menu (and
+  // swap the music) under the fade, as they could at the end of the tutorial or the victory.
+  pausable = false;
   std::weak_ptr<Scene> weak = weak_from_this();
   TransitionMeister::startTransition([weak] {
     auto self = std::static_pointer_cast<GameScene>(weak.lock());

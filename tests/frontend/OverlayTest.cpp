@@ -795,6 +795,15 @@ TEST_F(OverlayTest, TutorialPlaysItsRecordingOnNormalAndReturnsToTheMenuAtTheEnd
   EXPECT_TRUE(game->playingReplay());
   EXPECT_TRUE(game->returnToMenuOnFinish);
   game->endLevel();
+  // Neither the pause key nor a lost focus opens the pause menu under the fade.
+  Keyz::set(KeyConfig::pause, true);
+  step();
+  Keyz::set(KeyConfig::pause, false);
+  game->windowDeactivate();
+  auto* pausing = dynamic_cast<PauseUI*>(game->ui.pauseUI.get());
+  ASSERT_TRUE(pausing);
+  EXPECT_EQ(pausing->visibleScreen, PauseUI::PauseMenuScreen::Hidden);
+  EXPECT_FALSE(game->paused());
   runFor(0.6);
   EXPECT_TRUE(std::dynamic_pointer_cast<MenuScene>(Main::i->currentScene));
 }
