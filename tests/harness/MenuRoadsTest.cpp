@@ -148,7 +148,7 @@ void replays(Driver& d, bool shots, bool play) {
   if (!play) return backToMain(d);
   d.press(REPLAY_LABEL);
   d.road.waitFor("the replay playing", [] { return game() && game()->field.playingReplay; })
-      .wait(240)
+      .wait(150)
       .then([] {
         // The recorded stage on its recorded difficulty, flown by the recording.
         GameScene* g = game();
@@ -328,7 +328,7 @@ void bossTallyAndGameOver(Road& road, bool shots) {
         stage_run::skipToBoss(*game()->currentLevel());
       })
       .waitFor("the boss bar", [] { return game()->ui.hud->bossShown(); }, 1200)
-      .wait(240);
+      .wait(180);  // the boss flies in and opens fire
   if (shots) road.shot("hud_boss");
   // The autopilot against every phase of the boss on its last health point.
   auto pilot = std::make_shared<stage_run::Autopilot>();
@@ -352,7 +352,8 @@ void bossTallyAndGameOver(Road& road, bool shots) {
         Keyz::reset();
       })
       .waitForCaption(Dorodiruv::CONTINUE, 600)
-      .wait(240);  // the tally counts up
+      .settle(240)  // the tally's rows
+      .wait(10);
   if (shots) road.shot("overlay_complete");
   road.select(Dorodiruv::CONTINUE)
       .waitFor("stage 2", [] { return playing() && !game()->field.levelEnded; }, 900)
