@@ -81,6 +81,7 @@ struct Flight {
 TEST(GameScreenshots, StageOneFromTheMenu) {
   constexpr int START_SHOT = 430, WAVE_FROM = 1700, BOSS_AFTER = 60, BOSS_SHOT = 420;
   harness::Run run;
+  run.drawOnlyShots = true;
   run.name = "game_stage1";
   run.frames = 4000;  // an upper bound: the run quits after its last shot
   harness::MenuWalk walk;
@@ -131,6 +132,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
   constexpr int PHASE = 4;  // the busiest phase (bench_game prints each phase's sprites)
   constexpr int SHOT = 840;  // the stage title has faded by then
   harness::Run run;
+  run.drawOnlyShots = true;
   run.name = "game_stage5_hard";
   run.frames = 1600;  // an upper bound: the run quits after its shot
   Flight flight;
@@ -169,6 +171,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
 TEST(GameScreenshots, VictoryFireworks) {
   constexpr int AFTER_FIREWORKS = 100;
   harness::Run run;
+  run.drawOnlyShots = true;
   run.name = "game_victory";
   run.frames = 3600;
   Flight flight;

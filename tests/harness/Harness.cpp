@@ -98,10 +98,14 @@ Result run(const Run& r) {
     }
     if (r.beforeFrame) r.beforeFrame(f);
   };
-  config.afterDraw = [&](int f, kit::Renderer& renderer, int w, int h) {
+  std::string named;
+  config.drawFrame = [&](int f) {
     out.framesRun = f + 1;
     if (r.onFrame) r.onFrame(f);
-    std::string named = r.shotName ? r.shotName(f) : std::string();
+    named = r.shotName ? r.shotName(f) : std::string();
+    return !r.drawOnlyShots || r.shots.count(f) || !named.empty();
+  };
+  config.afterDraw = [&](int f, kit::Renderer& renderer, int w, int h) {
     if (!r.shots.count(f) && named.empty()) return;
     out.lastPixels = renderer.readPixels(w, h);
     out.width = w, out.height = h;

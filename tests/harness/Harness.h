@@ -36,6 +36,8 @@ struct Run {
   std::function<void()> prepare;
   // Called before each frame's update, after the scripted input of that frame.
   std::function<void(int)> beforeFrame;
+  // Draws only the frames that are shot: the game runs the same, many times faster.
+  bool drawOnlyShots = false;
   // Called after each frame's update (frame index): checks that read game state.
   std::function<void(int)> onFrame;
   // Asked after onFrame on every frame: a name (not empty) takes a screenshot of that frame as

@@ -394,6 +394,7 @@ Result Road::drive(const Size& size, int frames) {
   run.settings = settings;
   run.prepare = prepare;
   run.beforeFrame = [this](int f) { beforeFrame(f); };
+  run.drawOnlyShots = true;
   run.shotName = [this](int) {
     std::string n;
     std::swap(n, pendingShot_);

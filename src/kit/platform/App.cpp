@@ -176,11 +176,15 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
     if (!open) break;
     if (config.beforeFrame) guard([&] { config.beforeFrame(frame); });
     stage.frame();
-    int dw = 0, dh = 0;
-    win->drawableSize(dw, dh);
-    renderer.draw(stage, dw, dh, config.background);
-    if (config.afterDraw) guard([&] { config.afterDraw(frame, renderer, dw, dh); });
-    win->swap();
+    bool draw = true;
+    if (config.drawFrame) guard([&] { draw = config.drawFrame(frame); });
+    if (draw) {
+      int dw = 0, dh = 0;
+      win->drawableSize(dw, dh);
+      renderer.draw(stage, dw, dh, config.background);
+      if (config.afterDraw) guard([&] { config.afterDraw(frame, renderer, dw, dh); });
+      win->swap();
+    }
     ++frame;
     if (config.maxFrames >= 0 && frame >= config.maxFrames) break;
     if (config.paced) {

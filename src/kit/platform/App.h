@@ -23,6 +23,9 @@ struct AppConfig {
   int maxFrames = -1;      // stop after this many frames (< 0: run until quit)
   // Before each frame's update, after the real events: scripted input goes in here.
   std::function<void(int frame)> beforeFrame;
+  // After the frame's update, before drawing: false leaves this frame undrawn (no afterDraw, no
+  // swap), for runs that only need the frames they take pictures of.
+  std::function<bool(int frame)> drawFrame;
   // After drawing, before the swap: the harness reads pixels here.
   std::function<void(int frame, Renderer& renderer, int drawableW, int drawableH)> afterDraw;
 };
