@@ -23,6 +23,7 @@ const Tap PAUSE_ROAD[] = {{270, KeyConfig::pause},        {330, KeyConfig::moveB
 
 TEST(Harness, MenuStartsStageOnePausesAndReturns) {
   harness::Run run;
+  run.drawOnlyShots = true;
   run.name = "menu_to_play";
   run.frames = 1200;
   harness::MenuWalk walk;
