@@ -31,10 +31,11 @@ std::string settingsText(const std::map<std::string, std::string>& overrides) {
       {"pause", "27"},             {"joyAttack", "32"},     {"joyFocus", "2"},
       {"joyMagnet", "3"},          {"joyAccept", "0"},      {"joySpecialOffensive", "0"},
       {"joySpecialDefensive", "1"}, {"joyPause", "4"}};
-  for (const auto& [k, v] : overrides) {
-    auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.first == k; });
-    if (it != entries.end()) it->second = v;
-    else entries.emplace_back(k, v);
+  for (const auto& kv : overrides) {
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](auto& e) { return e.first == kv.first; });
+    if (it != entries.end()) it->second = kv.second;
+    else entries.emplace_back(kv);
   }
   std::string out = "{";
   for (size_t i = 0; i < entries.size(); ++i)
