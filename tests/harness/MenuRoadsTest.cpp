@@ -44,9 +44,10 @@ using harness::Road;
 using harness::Size;
 
 constexpr int KEY_M = 77;
-// The committed replay, copied into the player's folder under a saved replay's name.
-const std::string REPLAY_FILE = "replay_1765958747000.rep";
-const std::string REPLAY_LABEL = "2026-12-17 08:25:47";
+// The committed replay, copied into the player's folder under twelve saved replays' names and
+// dates, one a day: more than one page of the list. The newest lists first.
+constexpr int REPLAYS = 12;
+const std::string REPLAY_LABEL = "2026-12-12 21:00:00";
 
 template <class S>
 S* current() {
@@ -66,8 +67,15 @@ std::string settingsFile() {
 
 void putReplay() {
   std::filesystem::create_directories("replays");
-  std::filesystem::copy_file(std::string(LUMAVEX_SOURCE_DIR) + "/tests/fixtures/replay/stage5_hard.rep",
-                             "replays/" + REPLAY_FILE);
+  const std::string text =
+      kit::Files::readText(std::string(LUMAVEX_SOURCE_DIR) + "/tests/fixtures/replay/stage5_hard.rep");
+  const std::string body = text.substr(text.find('\n'));
+  for (int day = 1; day <= REPLAYS; ++day) {
+    char label[64];
+    std::snprintf(label, sizeof label, "2026-12-%02d 21:00:00 - Downtown - Violet - Hard", day);
+    const long long millis = 1764622800000LL + (day - 1) * 86400000LL;
+    kit::Files::writeText("replays/replay_" + std::to_string(millis) + ".rep", label + body);
+  }
 }
 
 HUD* hud() { return game() ? dynamic_cast<HUD*>(game()->ui.hud.get()) : nullptr; }
@@ -144,7 +152,12 @@ void statistics(Driver& d, bool shots) {
 
 void replays(Driver& d, bool shots, bool play) {
   d.open(Dorodiruv::REPLAYS, REPLAY_LABEL);
-  if (shots) d.road.shot("menu_replays");
+  if (shots) {
+    d.road.shot("menu_replays");
+    d.open(Dorodiruv::NEXT, Dorodiruv::PREVIOUS);
+    d.road.shot("menu_replays_next");
+    d.open(Dorodiruv::PREVIOUS, REPLAY_LABEL);
+  }
   if (!play) return backToMain(d);
   d.press(REPLAY_LABEL);
   d.road.waitFor("the replay playing", [] { return game() && game()->field.playingReplay; })
@@ -425,7 +438,7 @@ TEST(MenuRoads, KeyboardAllTheWayAt940x720) {
   auto r = road.drive(size);
   expectDriven(road, r);
   EXPECT_EQ(r.screenshots.size(), road.shots.size());
-  EXPECT_EQ(road.shots.size(), 23u);
+  EXPECT_EQ(road.shots.size(), 24u);
 }
 
 TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
@@ -433,7 +446,7 @@ TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
   Road road = keyboardRoad(size, false);
   auto r = road.drive(size);
   expectDriven(road, r);
-  EXPECT_EQ(road.shots.size(), 23u);
+  EXPECT_EQ(road.shots.size(), 24u);
   EXPECT_EQ(r.width, 1280);
   EXPECT_EQ(r.height, 800);
 }
