@@ -38,8 +38,10 @@ std::string settingsText(const std::map<std::string, std::string>& overrides) {
     else entries.emplace_back(kv);
   }
   std::string out = "{";
-  for (size_t i = 0; i < entries.size(); ++i)
-    out += (i ? "," : "") + ("\"" + entries[i].first + "\":") + entries[i].second;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i) out += ',';
+    out.append("\"").append(entries[i].first).append("\":").append(entries[i].second);
+  }
   return out + "}";
 }
 
