@@ -234,12 +234,18 @@ void drawLockedButton(cairo_t* cr, int w, int h) {
 
 void drawPilot(cairo_t* cr, int w, int h, int who) {
   const RGB accent = who == 0 ? NEON_PINK : NEON_VIOLET;
+  // The two panels stand 250 pixels apart on the character page and each one's pointer area is
+  // x 45 to 295, so the card keeps to that strip and the rest stays clear: the focused panel grows
+  // without running into its neighbour. Everything below is drawn in the card's own coordinates.
+  const double left = 45, pw = 250;
+  cairo_save(cr);
+  cairo_translate(cr, left, 0);
   // Card: city behind, tinted in the pilot's colour.
   cairo_save(cr);
-  chamferRect(cr, 4, 4, w - 8, h - 8, 20);
+  chamferRect(cr, 4, 4, pw - 8, h - 8, 20);
   cairo_clip(cr);
-  cityNight(cr, w, h, {who == 0 ? "char1" : "char2", double(w), double(h), h * 0.62, w * 0.5 - 10, 110, 1, 0.8});
-  cairo_rectangle(cr, 0, 0, w, h);
+  cityNight(cr, w, h, {who == 0 ? "char1" : "char2", pw, double(h), h * 0.62, pw * 0.5 - 8, 84, 1, 0.8});
+  cairo_rectangle(cr, 0, 0, pw, h);
   setColor(cr, who == 0 ? hex(0x2a0420) : hex(0x16083a), 0.35);
   cairo_fill(cr);
   // The pilot's craft, large, climbing behind her.
@@ -249,15 +255,21 @@ void drawPilot(cairo_t* cr, int w, int h, int who) {
     drawCharLegs(ship.cr, 160, 160, who, 1);
     drawCharBody(ship.cr, 160, 160, who, 1);
     cairo_save(cr);
-    cairo_translate(cr, w / 2.0 + 20, 40);
+    cairo_translate(cr, pw / 2 + 12, 30);
     cairo_rotate(cr, 0.35);
+    cairo_scale(cr, 0.8, 0.8);
     cairo_translate(cr, -160, -60);
     cairo_set_source_surface(cr, ship.surface, 0, 0);
     cairo_paint_with_alpha(cr, 0.85);
     cairo_restore(cr);
   }
-  // Bust: hair (Rosa), shoulders with pads and harness, collar, helmet, visor.
-  const double cx = w / 2.0 - 10, hy = 240;
+  // Bust: hair (Rosa), shoulders with pads and harness, collar, helmet, visor; a little smaller
+  // than life so the shoulders and Rosa's ponytail stay on the narrow card.
+  cairo_save(cr);
+  cairo_translate(cr, pw / 2, h);
+  cairo_scale(cr, 0.88, 0.88);
+  cairo_translate(cr, -pw / 2, -h);
+  const double cx = pw / 2, hy = 240;
   const RGB suit = who == 0 ? hex(0xe8e2f4) : hex(0x4a3c80), suitD = who == 0 ? hex(0x8c86a8) : hex(0x1e1638);
   const RGB metal = who == 0 ? hex(0x5a5478) : hex(0x2c2450), glassC = who == 0 ? hex(0xff4fa3) : hex(0xb07cff);
   // Shoulders and chest.
@@ -442,22 +454,26 @@ void drawPilot(cairo_t* cr, int w, int h, int who) {
   cairo_restore(cr);
   neonStroke(cr, w, h, visor, lighten(accent, 0.2), 1.4, 0.8, 0.4);
   cairo_restore(cr);
-  // A dark name plate behind the caption the game writes at y 410 to 440, then the card's edge.
-  cairo_rectangle(cr, 0, h - 80, w, 80);
+  cairo_restore(cr);
+  // A dark name plate behind the caption the game writes at y 410 to 440, centred on the whole
+  // picture (x 175), then the card's edge.
+  const double plateX = 175 - left;
+  cairo_rectangle(cr, 0, h - 80, pw, 80);
   linearV(cr, 0, h - 80, 0, h, {{0, hex(0x05041a), 0}, {0.5, hex(0x05041a), 0.6}, {1, hex(0x05041a), 0.85}});
   cairo_fill(cr);
-  chamferRect(cr, 70, 404, 200, 40, 10);
+  chamferRect(cr, plateX - 90, 404, 180, 40, 10);
   setColor(cr, hex(0x07051a), 0.8);
   cairo_fill(cr);
   neonStroke(cr, w, h, [&](cairo_t* g) {
-    cairo_move_to(g, 80, 404);
-    cairo_line_to(g, 270, 404);
+    cairo_move_to(g, plateX - 80, 404);
+    cairo_line_to(g, plateX + 80, 404);
   }, accent, 1.2, 0.8, 0.4);
-  neonStroke(cr, w, h, [&](cairo_t* g) { chamferRect(g, 4, 4, w - 8, h - 8, 20); }, accent, 1.5, 0.8, 0.35);
+  neonStroke(cr, w, h, [&](cairo_t* g) { chamferRect(g, 4, 4, pw - 8, h - 8, 20); }, accent, 1.5, 0.8, 0.35);
+  cairo_restore(cr);
 }
 
 namespace {
-// Small neon pictograms of a pilot's weapon (0), special attack (1) and defence (2), centred on
+// Small neon pictograms of a pilot's weapon (0), special attack (1) and defense (2), centred on
 // (x, y) and about 22 pixels across.
 void weaponIcon(cairo_t* cr, int w, int h, int who, int slot, double x, double y, RGB accent) {
   auto bolt = [&](cairo_t* g, double bx, double top, double len, double width) {
@@ -533,10 +549,10 @@ void drawPilotInfo(cairo_t* cr, int w, int h, int who) {
   };
   const Row rosa[] = {{"WEAPON", "Twin shot", {"Quick pairs of", "bolts", nullptr}},
                       {"SPECIAL", "Bullet rain", {"A wide fan of", "shots", nullptr}},
-                      {"DEFENCE", "Shield", {"Clears bullets", "around you as", "you fly"}}};
+                      {"DEFENSE", "Shield", {"Clears bullets", "around you as", "you fly"}}};
   const Row violet[] = {{"WEAPON", "Heavy shot", {"One strong,", "fast bolt", nullptr}},
                         {"SPECIAL", "Missiles", {"Twelve heavy", "rockets", nullptr}},
-                        {"DEFENCE", "Static shield", {"Clears bullets", "where you", "raise it"}}};
+                        {"DEFENSE", "Static shield", {"Clears bullets", "where you", "raise it"}}};
   const Row* rows = who == 0 ? rosa : violet;
   useFont(cr, Font::Bold, 26);
   halo(cr, w, h, [&](cairo_t* g) {
