@@ -326,6 +326,9 @@ TEST(AudioDevice, RunningOutOfMemoryInALoadFailsThatFileOnly) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::setenv("LVX_OOM_FILE", file.c_str(), 1);
+    // One malloc arena for every thread: a thread's own arena keeps 64 MB of address space in
+    // reserve, and the file's block could come from it without any new room.
+    ::setenv("MALLOC_ARENA_MAX", "1", 1);
     ::execl("/proc/self/exe", "test_audio",
             "--gtest_filter=AudioDevice.RunningOutOfMemoryInALoadFailsThatFileOnly",
             static_cast<char*>(nullptr));
