@@ -15,16 +15,11 @@
 #include "stage/GameDataMeister.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
-#include "ui/ZovadaFonts.h"
 #include "ui/game/GameBG.h"
 
 namespace GameStart {
 
 namespace {
-
-void logProblem(const std::string& text) {
-  OakLog::log(text, 300, "", ZovadaFonts::debug_red, true);
-}
 
 // Makes the scene current; the caller then starts its level.
 std::shared_ptr<GameScene> enter() {
@@ -82,7 +77,7 @@ void startTutorial() {
 void startReplay(const std::shared_ptr<Replay>& replay) {
   if (!replay || replay->data.empty()) return;
   if (auto problem = replay->playProblem()) {
-    logProblem("Replay not played: " + *problem);
+    OakLog::error("Replay not played: " + *problem);
     return;
   }
   startOnce([replay] { runReplay(replay); });
@@ -93,7 +88,7 @@ std::shared_ptr<GameScene> runStage(int character, GameDifficulty difficulty, in
   GameDataMeister::startNewCareer(difficulty, stage);
   auto level = GameDataMeister::getNextLevel();
   if (!level) {
-    logProblem("Stage " + std::to_string(stage) + " could not be loaded");
+    OakLog::error("Stage " + std::to_string(stage) + " could not be loaded");
     return nullptr;
   }
   auto scene = enter();
@@ -104,7 +99,7 @@ std::shared_ptr<GameScene> runStage(int character, GameDifficulty difficulty, in
 std::shared_ptr<GameScene> runTutorial() {
   static const char* const FILE = "tutorial/replay.rep";
   if (!kit::Assets::exists(FILE)) {
-    logProblem("The tutorial's recorded run is missing");
+    OakLog::error("The tutorial's recorded run is missing");
     return nullptr;
   }
   auto replay = std::make_shared<Replay>(Replay::fromTutorialText(kit::Assets::getText(FILE)));
@@ -112,7 +107,7 @@ std::shared_ptr<GameScene> runTutorial() {
   GameDataMeister::currentLevelIndex = 0;
   auto level = GameDataMeister::getLevelByPrefix("tutorial");
   if (!level) {
-    logProblem("The tutorial could not be loaded");
+    OakLog::error("The tutorial could not be loaded");
     return nullptr;
   }
   auto scene = enter();
@@ -125,14 +120,14 @@ std::shared_ptr<GameScene> runTutorial() {
 std::shared_ptr<GameScene> runReplay(const std::shared_ptr<Replay>& replay) {
   if (!replay) return nullptr;
   if (auto problem = replay->playProblem()) {
-    logProblem("Replay not played: " + *problem);
+    OakLog::error("Replay not played: " + *problem);
     return nullptr;
   }
   GameDataMeister::difficulty = replay->playDifficulty();
   GameDataMeister::currentLevelIndex = replay->stageNumber();
   auto level = GameDataMeister::getLevelByPrefix(replay->stage.value_or(""));
   if (!level) {
-    logProblem("The replay's stage could not be loaded");
+    OakLog::error("The replay's stage could not be loaded");
     return nullptr;
   }
   auto scene = enter();
