@@ -1,13 +1,15 @@
 // The tutorial flown by its recorded run (assets/tutorial/replay.rep, written by
 // tools/replaygen): every message shows in turn and is answered as it asks, the practice enemies
 // all go down, crystals are pulled in by the magnet, both specials fire, the ship is never hit,
-// and the script runs to its end with the recording.
+// the ship stays in sight above the message box while the box is up, and the script runs to its
+// end with the recording.
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FieldFixture.h"
+#include "frontend/HUD.h"
 #include "kit/Assets.h"
 #include "stage/GameDataMeister.h"
 #include "stage/Level.h"
@@ -71,6 +73,11 @@ TEST_F(TutorialReplay, RecordedRunPlaysTheWholeTutorial) {
   std::set<const Enemy*> escaped;
   std::ostringstream trace;  // where things stood at each message, for a failing run
   size_t lastShown = 0;
+  // The message box covers the field from here down to tutorialBottom above its bottom edge; the
+  // ship's picture is 80 pixels square around its position.
+  const double boxTop = PlayField::original_height - HUD::tutorialBottom - HUD::tutorialHeight;
+  const double shipHalf = 40;
+  int ticksUnderBox = 0;
   for (tick = 0; tick < recorded + 600 && !field->levelEnded; ++tick) {
     const size_t pickedBefore = collect->plays.size();
     const int livesBefore = tutorialRun.lives;
@@ -92,6 +99,10 @@ TEST_F(TutorialReplay, RecordedRunPlaysTheWholeTutorial) {
       for (const auto& b : field->particles.items) now += b.antiPlayer && !b.removed;
       if (enemyBullets > now) mostBulletsWiped = std::max(mostBulletsWiped, enemyBullets - now);
     }
+    const bool boxUp = !tutorialRun.shown.empty() && !tutorialRun.shown.back().second.empty();
+    if (boxUp && p.y + shipHalf > boxTop && ticksUnderBox++ == 0)
+      trace << "tick " << tick << ": the ship goes under the message box at (" << p.x << ", "
+            << p.y << ")\n";
     if (tutorialRun.lives < livesBefore)
       trace << "tick " << tick << ": hit at (" << p.x << ", " << p.y << ")\n";
     for (const auto& e : seen)
@@ -122,6 +133,7 @@ TEST_F(TutorialReplay, RecordedRunPlaysTheWholeTutorial) {
   for (size_t i = 0; i < messages.size(); ++i)
     EXPECT_EQ(tutorialRun.shown[i].second, messages[i]) << "message " << i + 1 << " in turn";
 
+  EXPECT_EQ(ticksUnderBox, 0) << "the ship stays in sight above the message box";
   EXPECT_EQ(tutorialRun.hurts + tutorialRun.deaths, 0) << "the ship is never hit";
   EXPECT_EQ(tutorialRun.lives, Consts::SPAWN_LIVES);
   EXPECT_EQ(spawned, 12) << "four targets, two shooters, five targets, one shooter";
