@@ -69,7 +69,6 @@ void BindingWait::keyAssigned(int code) {
   KeyConfig::set(field_, code);
   if (auto row = row_.lock()) row->setText(label_ + keyBindingName(field_));
   end();
-  MenuNavigator::enabled = true;
   Settings::saveSettings();
 }
 
@@ -78,7 +77,6 @@ void BindingWait::buttonAssigned(int id) {
   const std::string label = label_, field = field_;
   auto row = row_.lock();
   end();
-  MenuNavigator::enabled = true;
   Settings::saveSettings();
   if (row) row->setText(label + joyBindingName(field));
 }
@@ -104,7 +102,6 @@ void BindingWait::cancel() {
   if (auto row = row_.lock())
     row->setText(label_ + (kind == Kind::Key ? keyBindingName(field_) : joyBindingName(field_)));
   end();
-  MenuNavigator::enabled = true;
 }
 
 void BindingWait::end() {
@@ -112,4 +109,9 @@ void BindingWait::end() {
   clickListener_ = 0;
   kind_ = Kind::None;
   row_.reset();
+  // The menu reacts again, but not to the key or button that ended the wait: it is still down,
+  // and as an accept it would press the row again (a new wait), as a direction move off it.
+  MenuNavigator::enabled = true;
+  MenuNavigator::acceptConfirm = false;
+  MenuNavigator::acceptMove = false;
 }

@@ -63,7 +63,7 @@ class BindingWait {
   void begin(Kind kind, MenuButton& row, const std::string& label, const std::string& field);
   void keyAssigned(int code);
   void buttonAssigned(int id);
-  // Stops listening for the giving-up inputs and forgets the row.
+  // Stops listening for the giving-up inputs, forgets the row and hands input back to the menu.
   void end();
   bool mayGiveUp() const;
 

@@ -92,6 +92,36 @@ TEST_F(OptionsBindingTest, KeyboardRowTakesTheNextKeyAndSavesIt) {
   EXPECT_EQ(KeyConfig::attack, ESCAPE);
 }
 
+// A row pressed by the mouse waits for a key the menu also knows. That key is still down on the
+// frames after it is taken: it neither presses the row again (a new wait that the next key would
+// end) nor moves the focus off the row.
+TEST_F(OptionsBindingTest, TheKeyThatEndsAWaitDoesNothingElse) {
+  const struct {
+    size_t row;
+    int key;
+    const char* caption;
+  } cases[] = {{4, 65, "Magnet: A"}, {3, 40, "Focus: Down"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    KeyConfig::resetDefaults();
+    open(KEYBOARD);
+    MenuButton& r = row(KEYBOARD, c.row);
+    click(r);
+    screen->update();
+    ASSERT_TRUE(r.focused);
+    keyDown(c.key);
+    screen->update();
+    screen->update();
+    EXPECT_EQ(caption(r), c.caption);
+    EXPECT_TRUE(MenuNavigator::enabled) << "no new wait";
+    EXPECT_TRUE(r.focused);
+    keyUp(c.key);
+    screen->update();
+    EXPECT_EQ(caption(r), c.caption);
+    screen->removed();
+  }
+}
+
 TEST_F(OptionsBindingTest, GamepadRowTakesTheNextPadButtonOrTrigger) {
   auto pad = plugPad();
   open(GAMEPAD);
