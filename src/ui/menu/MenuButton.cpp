@@ -50,7 +50,12 @@ bool MenuButton::interactive() const {
   return PictureButton::interactive() && TransitionMeister::allowInteraction;
 }
 
-void MenuButton::hide() { visible = false; }
+// A hidden row hears no mouse-up or mouse-out, so it lets go of a drag here: shown again, it
+// must not follow a pointer whose button is no longer down.
+void MenuButton::hide() {
+  visible = false;
+  dragged = false;
+}
 void MenuButton::show() { visible = true; }
 
 void MenuButton::drawSlider(int value) {

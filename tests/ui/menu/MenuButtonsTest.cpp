@@ -73,6 +73,16 @@ TEST_F(MenuButtonsTest, SliderValueFollowsTheDraggedPointer) {
   stage().mouseMove(100 + 320, 225);
   EXPECT_TRUE(set.empty());
 
+  // A row hidden mid-drag (its page left by the keyboard) hears no mouse-up: shown again, it
+  // must not follow the pointer.
+  stage().mouseButton(1, true, 100 + 300, 225);
+  row->hide();
+  stage().mouseButton(1, false, 100 + 300, 225);
+  row->show();
+  set.clear();
+  stage().mouseMove(100 + 330, 225);
+  EXPECT_TRUE(set.empty());
+
   // A plain row has no drag at all, and the caption never takes the pointer from the row.
   auto plain = std::make_shared<MenuButton>(1, "Back", nullptr);
   EXPECT_EQ(stage().hitTest(100 + 200, 200 + 20), row->bg->getChildAt(0).get());
