@@ -154,7 +154,7 @@ void Stage::mouseMove(double x, double y) {
   if (t) pointerEvent(MouseEvents::MOVE, t, x, y);
 }
 
-void Stage::mouseButton(int button, bool down, double x, double y) {
+void Stage::mouseButton(int button, bool down, double x, double y, int clicks) {
   mouseX = x, mouseY = y;
   if (button == 2) {
     dispatchStage(down ? "middleMouseDown" : "middleMouseUp");
@@ -166,14 +166,23 @@ void Stage::mouseButton(int button, bool down, double x, double y) {
   DisplayObject* t = hitTest(x, y);
   if (!t) t = this;
   if (down) {
-    pressed_ = t ? t->weak_from_this() : std::weak_ptr<Tweenable>();
+    droppedPress_ = clicks > 1 && lastClicked_.lock().get() != t;
+    if (droppedPress_) return;
+    pressed_ = t->weak_from_this();
     pointerEvent(MouseEvents::DOWN, t, x, y);
+    return;
+  }
+  if (droppedPress_) {
+    droppedPress_ = false;
     return;
   }
   auto p = pressed_.lock();
   pressed_.reset();
   pointerEvent(MouseEvents::UP, t, x, y);
-  if (t && p.get() == t) pointerEvent(MouseEvents::CLICK, t, x, y);
+  if (p.get() == t) {
+    lastClicked_ = t->weak_from_this();
+    pointerEvent(MouseEvents::CLICK, t, x, y);
+  }
 }
 
 void Stage::mouseWheel(int delta) { dispatchStage("mouseWheel", 0, delta); }

@@ -65,7 +65,11 @@ class Stage : public Container {
   void focusLost();
   void mouseMove(double x, double y);
   // 1 left, 2 middle, 3 right. A left press where no object takes the pointer goes to the stage.
-  void mouseButton(int button, bool down, double x, double y);
+  // `clicks` counts the presses of a double- or triple-click (2, 3), as the window reports them.
+  // A repeated press counts only on what the press before it clicked: when that click put a new
+  // page under the pointer, the repeat is dropped whole (no down, up or click), instead of
+  // pressing whatever now lies there.
+  void mouseButton(int button, bool down, double x, double y, int clicks = 1);
   void mouseWheel(int delta);
 
   // Asks the window for a size. A request equal to the previous one is not sent again until the
@@ -88,7 +92,8 @@ class Stage : public Container {
   void dispatchStage(const std::string& type, int keyCode = 0, int delta = 0);
   void pointerEvent(const char* type, DisplayObject* target, double x, double y);
   std::shared_ptr<Window> window_;
-  std::weak_ptr<Tweenable> hover_, pressed_;
+  std::weak_ptr<Tweenable> hover_, pressed_, lastClicked_;
+  bool droppedPress_ = false;  // the left press now held is a dropped repeat
   bool exitRequested_ = false;
   int exitCode_ = 0;
   bool pendingResize_ = false;

@@ -89,6 +89,42 @@ TEST_F(Pointer, ClickNeedsDownAndUpOnTheSameObject) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The second press of a double-click counts where the first one's click still lies under the
+// pointer; where that click swapped the page, the repeat is dropped whole.
+TEST_F(Pointer, DoubleClickRepeatsOnlyOnWhatTheFirstClickPressed) {
+  auto first = box(0, 0, 50, 50);
+  stage().addChild(first);
+  std::vector<std::string> seen;
+  auto listen = [&](kit::Sprite& s, const std::string& name) {
+    for (const char* type : {"mouseDown", "mouseUp", "click"})
+      s.addEventListener(type, [&seen, name, type](kit::Event&) { seen.push_back(name + " " + type); });
+  };
+  listen(*first, "first");
+  auto doubleClick = [&](double x, double y) {
+    stage().mouseButton(1, true, x, y, 1);
+    stage().mouseButton(1, false, x, y, 1);
+    stage().mouseButton(1, true, x, y, 2);
+    stage().mouseButton(1, false, x, y, 2);
+  };
+  doubleClick(10, 10);
+  EXPECT_EQ(seen.size(), 6u) << "the same object takes both clicks";
+  EXPECT_EQ(seen.back(), "first click");
+
+  // The first click replaces the page: the next page's item under the pointer hears nothing.
+  seen.clear();
+  auto next = box(0, 0, 50, 50);
+  listen(*next, "next");
+  first->addEventListener("click", [&](kit::Event&) {
+    stage().removeChild(first.get());
+    stage().addChild(next);
+  });
+  doubleClick(10, 10);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first mouseDown", "first mouseUp", "first click"}));
+  seen.clear();
+  click(10, 10);  // a press of its own counts again
+  EXPECT_EQ(seen, (std::vector<std::string>{"next mouseDown", "next mouseUp", "next click"}));
+}
+
 TEST_F(Pointer, AClickOnNothingGoesToTheStage) {
   auto a = box(0, 0, 50, 50);
   a->mouseEnabled = false;  // lets the pointer through, as backgrounds do

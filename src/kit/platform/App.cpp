@@ -83,7 +83,8 @@ bool pumpEvents(GLWindow& win) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int b = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
-        stage.mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+        stage.mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y,
+                          e.button.clicks);
         break;
       }
       case SDL_MOUSEWHEEL: stage.mouseWheel(e.wheel.y); break;
