@@ -145,8 +145,28 @@ void removeStalePrivateTemporaries(const std::string& path) {
 }
 }  // namespace
 
-void writeText(const std::string& path, const std::string& text) {
+namespace {
+// A link at the path is written through: the file it names is replaced, beside itself, and the
+// link stays a link. A link to nothing is replaced like a file.
+std::string linkTarget(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  const fs::path target = fs::canonical(path, ec);
+  return ec ? path : target.string();
+}
+}  // namespace
+
+void writeText(const std::string& pathAsGiven, const std::string& text) {
+  const std::string path = linkTarget(pathAsGiven);
   if (isDirectory(path)) fail("cannot write", path, EISDIR);
+  // The file we replace: a file the player made read-only, or one we may not write, is not
+  // replaced behind its back (the write fails as it would in place), and the new file keeps the
+  // old one's permissions.
+  struct stat old;
+  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
+    fail("cannot write", path, EACCES);
+  const mode_t mode = replacing ? (old.st_mode & 07777) : 0644;
   std::string tmp = path + ".tmp";
   // A stale temporary (or a link someone left there) is removed first, and the new one is made
   // fresh, never followed, so the write cannot land anywhere but beside the file.
@@ -157,12 +177,10 @@ void writeText(const std::string& path, const std::string& text) {
     removeStalePrivateTemporaries(path);
     std::string pattern = path + ".tmp.XXXXXX";
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) {
-      ::fchmod(fd, 0644);
-      tmp = pattern;
-    }
+    if (fd >= 0) tmp = pattern;
   }
   if (fd < 0) fail("cannot write", path, errno);
+  ::fchmod(fd, mode);
   try {
     writeAll(fd, text, path);
     if (::fsync(fd) != 0) fail("cannot flush", path, errno);

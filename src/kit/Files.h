@@ -21,7 +21,9 @@ std::string readText(const std::string& path, size_t maxBytes = SIZE_MAX);
 // Writes the whole text to a temporary file in the same folder, flushes it to disk, renames it
 // over path and flushes the folder, so a crash, a power cut or a full disk mid-write leaves the
 // old file or the new one, never neither. Nothing lying at the usual temporary name can block a
-// save, and an interrupted save leaves at most one stale temporary file behind. Throws FileError.
+// save, and an interrupted save leaves at most one stale temporary file behind. A link is written
+// through to the file it names; a file that is read-only, or that we may not write, is left as it
+// is and the write fails; the new file keeps the old one's permissions. Throws FileError.
 void writeText(const std::string& path, const std::string& text);
 // Copies a file byte for byte. Throws FileError.
 void copyFile(const std::string& from, const std::string& to);

@@ -51,6 +51,28 @@ TEST_F(FilesTest, StaleTemporaryLinkIsNotFollowed) {
   EXPECT_EQ(kit::Files::readText(p("victim.txt")), "untouched");
 }
 
+// What the player set up around a file stays as it was: a link still points at the file it names,
+// which gets the new text; the file's permissions carry over; a read-only file is not replaced.
+TEST_F(FilesTest, ReplacingKeepsLinksPermissionsAndReadOnlyFiles) {
+  kit::Files::writeText(p("real.cfg"), "old");
+  std::filesystem::create_symlink(p("real.cfg"), p("link.cfg"));
+  kit::Files::writeText(p("link.cfg"), "through the link");
+  EXPECT_TRUE(std::filesystem::is_symlink(p("link.cfg")));
+  EXPECT_EQ(kit::Files::readText(p("real.cfg")), "through the link");
+
+  ::chmod(p("real.cfg").c_str(), 0600);
+  kit::Files::writeText(p("real.cfg"), "private");
+  struct stat st;
+  ASSERT_EQ(::stat(p("real.cfg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  ::chmod(p("real.cfg").c_str(), 0444);
+  EXPECT_THROW(kit::Files::writeText(p("real.cfg"), "lost"), kit::FileError);
+  EXPECT_EQ(kit::Files::readText(p("real.cfg")), "private");
+  EXPECT_THROW(kit::Files::writeText(p("link.cfg"), "lost"), kit::FileError);
+  EXPECT_TRUE(std::filesystem::is_symlink(p("link.cfg")));
+}
+
 TEST_F(FilesTest, NothingAtTheTemporaryNameBlocksASave) {
   // A folder at the usual temporary name (with something in it, so it cannot simply go).
   kit::Files::writeText(p("b.txt"), "old");
