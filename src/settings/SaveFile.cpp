@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 
 #include "engine/OakLog.h"
 #include "kit/Error.h"
@@ -26,6 +27,13 @@ std::string printable(const std::string& text) {
     out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
   }
   return out;
+}
+
+// Files the start-up load had to leave where they lay (unreadable, or damaged and not movable):
+// what the player had there is moved aside before anything is written over it.
+std::set<std::string>& heldFiles() {
+  static std::set<std::string> held;
+  return held;
 }
 }  // namespace
 
@@ -67,6 +75,13 @@ bool readFlag(const json& object, const char* key) {
   return it != object.end() && toFlag(*it);
 }
 
+bool takeInt(const json& object, const char* key, int& into) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return false;
+  into = toInt(*it);
+  return true;
+}
+
 void logError(const std::string& text) {
   OakLog::error(text, ERROR_FRAMES);
 }
@@ -75,12 +90,18 @@ void logNotice(const std::string& text) { OakLog::log(text, NOTICE_FRAMES, "", n
 
 void write(const std::string& path, const std::string& text, const Messages& m) {
   try {
+    if (heldFiles().count(path)) {
+      keepAside(path);
+      heldFiles().erase(path);
+    }
     kit::Files::writeText(path, text);
     logNotice(m.saved + path);
   } catch (const kit::KitError& e) {
     logError(m.saveError + e.what());
   }
 }
+
+void release(const std::string& path) { heldFiles().erase(path); }
 
 std::string badCopyName(const std::string& path, int k) {
   return k == 1 ? path + ".bad" : path + ".bad." + std::to_string(k);
@@ -100,6 +121,7 @@ void keepAside(const std::string& path) {
 
 void load(const std::string& path, const Messages& m, const std::function<void(const json&)>& apply,
           const std::function<void()>& save) {
+  release(path);
   if (!kit::Files::exists(path)) {
     logNotice(m.creating + path);
     save();
@@ -120,6 +142,9 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
     problem = "file too large (" + std::to_string(e.bytes) + " bytes)";
   } catch (...) {
     logError(m.readError);
+    // A file we may not read is still the player's: the first save moves it aside. A folder at
+    // the path is never moved; saves into it just fail.
+    if (kit::Files::exists(path) && !kit::Files::isDirectory(path)) heldFiles().insert(path);
     return;
   }
   if (problem.empty()) {
@@ -134,6 +159,7 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
     keepAside(path);
   } catch (...) {
     logError(m.readError);
+    heldFiles().insert(path);
     return;
   }
   save();

@@ -31,6 +31,9 @@ int readInt(const nlohmann::json& object, const char* key);
 // True for JSON true or a number whose integer part is not 0; false for everything else.
 bool toFlag(const nlohmann::json& value);
 bool readFlag(const nlohmann::json& object, const char* key);
+// Stores the key's number (as toInt reads it) in `into` and answers true; a key that is missing
+// or holds no number leaves `into` as it is and answers false.
+bool takeInt(const nlohmann::json& object, const char* key, int& into);
 
 // Red line on the on-screen log (shown for 300 frames).
 void logError(const std::string& text);
@@ -39,8 +42,11 @@ void logNotice(const std::string& text);
 
 // Writes text as the whole file: temporary file in the same folder, flushed, renamed over the old
 // one, so a crash or a full disk leaves the old file whole. A failure of the file layer is logged
-// and otherwise ignored.
+// and otherwise ignored. A file that load() had to leave where it lay is first kept aside
+// (keepAside); while that fails, nothing is written over it.
 void write(const std::string& path, const std::string& text, const Messages& m);
+// Forgets that load() left the file at path in place (the stores' resets call it).
+void release(const std::string& path);
 
 // Damaged files kept aside: the newest at path.bad, older ones at path.bad.2 ... path.bad.10.
 constexpr int MAX_BAD_COPIES = 10;
@@ -56,7 +62,8 @@ void keepAside(const std::string& path);
 //   without reading it): error line, the file is moved aside by keepAside so nothing the player
 //   had is lost, then save() rewrites it. If the move fails the damaged file is left alone.
 // - The file cannot be read (a folder, pipe or device at the path, no permission): error line,
-//   nothing written.
+//   nothing written. A file left in place, readable or not, is held: write() keeps it aside
+//   before the first save replaces it.
 // Only an error that save() itself lets through on the first start leaves this function.
 void load(const std::string& path, const Messages& m,
           const std::function<void(const nlohmann::json&)>& apply,

@@ -15,17 +15,28 @@ const SaveFile::Messages& messages() {
   return m;
 }
 
-// Keys in file order; a missing or unusable value gives 0.
+// Keys in file order; a missing or unusable value gives 0. No run scores below 0 and the first
+// stage is always open, so values past those bounds (a hand-edited or damaged file) are brought
+// back to them: a pilot is never locked out of every stage.
 void apply(const nlohmann::json& o) {
   using SaveFile::readInt;
-  Score::char1_highscore_easy = readInt(o, "char1_highscore_easy");
-  Score::char1_highscore_normal = readInt(o, "char1_highscore_normal");
-  Score::char1_highscore_hard = readInt(o, "char1_highscore_hard");
-  Score::char2_highscore_easy = readInt(o, "char2_highscore_easy");
-  Score::char2_highscore_normal = readInt(o, "char2_highscore_normal");
-  Score::char2_highscore_hard = readInt(o, "char2_highscore_hard");
-  Score::char1_stage_unlock = readInt(o, "char1_stage_unlock");
-  Score::char2_stage_unlock = readInt(o, "char2_stage_unlock");
+  int corrected = 0;
+  auto atLeast = [&corrected](int value, int least) {
+    if (value >= least) return value;
+    ++corrected;
+    return least;
+  };
+  Score::char1_highscore_easy = atLeast(readInt(o, "char1_highscore_easy"), 0);
+  Score::char1_highscore_normal = atLeast(readInt(o, "char1_highscore_normal"), 0);
+  Score::char1_highscore_hard = atLeast(readInt(o, "char1_highscore_hard"), 0);
+  Score::char2_highscore_easy = atLeast(readInt(o, "char2_highscore_easy"), 0);
+  Score::char2_highscore_normal = atLeast(readInt(o, "char2_highscore_normal"), 0);
+  Score::char2_highscore_hard = atLeast(readInt(o, "char2_highscore_hard"), 0);
+  Score::char1_stage_unlock = atLeast(readInt(o, "char1_stage_unlock"), 1);
+  Score::char2_stage_unlock = atLeast(readInt(o, "char2_stage_unlock"), 1);
+  if (corrected > 0)
+    SaveFile::logError(Score::PATH + ": " + std::to_string(corrected) +
+                       " values were out of range and are corrected");
 }
 }  // namespace
 
@@ -37,6 +48,7 @@ int Score::char1_stage_unlock = 1, Score::char2_stage_unlock = 1;
 std::string Score::PATH = "score.dat";
 
 void Score::resetDefaults() {
+  SaveFile::release(PATH);
   char1_highscore_easy = char1_highscore_normal = char1_highscore_hard = 0;
   char2_highscore_easy = char2_highscore_normal = char2_highscore_hard = 0;
   char1_stage_unlock = char2_stage_unlock = 1;

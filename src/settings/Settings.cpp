@@ -33,6 +33,8 @@ const SaveFile::Messages& messages() {
 int percent(int v) { return std::clamp(v, 0, 100); }
 
 // Keys in file order; a missing or unusable value gives false / 0, the resolution stays as it is.
+// A binding is the exception: without a number it keeps the key or button it had (its default at
+// start-up), since a control bound to nothing could lock the player out of menus and play.
 void apply(const nlohmann::json& o) {
   using SaveFile::readFlag;
   using SaveFile::readInt;
@@ -45,7 +47,12 @@ void apply(const nlohmann::json& o) {
   auto res = o.find("resolution");
   if (res != o.end() && res->is_string()) Settings::setResolutionByLabel(res->get<std::string>());
   Settings::hitDisplayMode = readInt(o, "hitDisplayMode");
-  for (auto& b : KeyConfig::all()) *b.value = readInt(o, b.name);
+  int kept = 0;
+  for (auto& b : KeyConfig::all())
+    if (!SaveFile::takeInt(o, b.name, *b.value)) ++kept;
+  if (kept > 0)
+    SaveFile::logError(Settings::PATH + ": " + std::to_string(kept) +
+                       " controls had no binding and keep their default");
 }
 
 void showFpsCounter() {
@@ -66,6 +73,7 @@ Language Settings::language = Language::English;
 std::string Settings::PATH = "settings.cfg";
 
 void Settings::resetDefaults() {
+  SaveFile::release(PATH);
   bitmapSmoothing = true;
   fullscreen = true;
   fpsDisplay = true;

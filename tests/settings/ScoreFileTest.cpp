@@ -13,7 +13,7 @@ namespace {
 class ScoreFile : public TempFolder {};
 
 const std::string RECORDS =
-    R"({"char1_highscore_easy":1200,"char1_highscore_normal":34567,"char1_highscore_hard":-3,)"
+    R"({"char1_highscore_easy":1200,"char1_highscore_normal":34567,"char1_highscore_hard":3,)"
     R"("char2_highscore_easy":2147483647,"char2_highscore_normal":12345,"char2_highscore_hard":9,)"
     R"("char1_stage_unlock":6,"char2_stage_unlock":3})";
 
@@ -63,7 +63,7 @@ TEST_F(ScoreFile, LoadThenSaveGivesTheSameBytes) {
   }
   EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), 34567);
   EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 2), INT_MAX);
-  EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 1), -3);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 1), 3);
 }
 
 TEST_F(ScoreFile, LookupsByDifficultyAndCharacter) {
@@ -94,33 +94,42 @@ TEST_F(ScoreFile, LookupsByDifficultyAndCharacter) {
   EXPECT_TRUE(Score::isStageUnlocked(2, 5));
 }
 
-TEST_F(ScoreFile, MissingUnlockReadsAsZeroAndTheFileStays) {
-  const std::string text = R"({"char1_highscore_easy":5})";
+// No run scores below 0 and the first stage is always open: a missing unlock, an unlock below 1
+// and a negative score are brought back to those bounds, with one red line; the file itself is
+// left as it is until the next save.
+TEST_F(ScoreFile, ValuesPastTheirBoundsAreCorrectedAndTheFileStays) {
+  const std::string text = R"({"char1_highscore_easy":5,"char1_highscore_hard":-500,)"
+                           R"("char2_highscore_easy":-99999999999,"char2_stage_unlock":-1})";
   writeFile("score.dat", text);
   Score::loadScore();
-  EXPECT_EQ(Score::char1_stage_unlock, 0);
-  EXPECT_FALSE(Score::isStageUnlocked(1, 1));
   EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 5);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 1), 0);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 2), 0);
+  EXPECT_EQ(Score::char1_stage_unlock, 1);
+  EXPECT_EQ(Score::char2_stage_unlock, 1);
+  EXPECT_TRUE(Score::isStageUnlocked(1, 1));
+  EXPECT_TRUE(Score::isStageUnlocked(2, 1));
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{"score.dat: 4 values were out of range and are corrected"});
   EXPECT_EQ(readFile("score.dat"), text);
-  EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(ScoreFile, OddValuesLoadWithoutWrapping) {
   writeFile("score.dat",
             R"({"char1_highscore_easy":"900","char1_highscore_normal":1e30,)"
             R"("char1_highscore_hard":3000000000,"char2_highscore_easy":37.9,)"
-            R"("char2_highscore_normal":-5,"char2_highscore_hard":true,)"
+            R"("char2_highscore_normal":5,"char2_highscore_hard":true,)"
             R"("char1_stage_unlock":[3],"char2_stage_unlock":4,"char2_stage_unlock":2})");
   Score::loadScore();
   EXPECT_EQ(Score::char1_highscore_easy, 0);
   EXPECT_EQ(Score::char1_highscore_normal, INT_MAX);
   EXPECT_EQ(Score::char1_highscore_hard, INT_MAX);
   EXPECT_EQ(Score::char2_highscore_easy, 37);
-  EXPECT_EQ(Score::char2_highscore_normal, -5);
+  EXPECT_EQ(Score::char2_highscore_normal, 5);
   EXPECT_EQ(Score::char2_highscore_hard, 0);
-  EXPECT_EQ(Score::char1_stage_unlock, 0);
+  EXPECT_EQ(Score::char1_stage_unlock, 1);  // a list is no number: 0, brought up to 1
   EXPECT_EQ(Score::char2_stage_unlock, 2);
-  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(ScoreFile, DamagedFileIsKeptAsideThenRewritten) {
@@ -193,6 +202,10 @@ TEST_F(ScoreFile, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
   fs::create_directory("score.dat.bad");
   Score::loadScore();
   EXPECT_TRUE(showsLineStartingWith("Error loading score file."));
+  EXPECT_EQ(readFile("score.dat"), "{\"char1_highscore_easy\":4");
+  // A stage won later does not write over it either.
+  Score::setScore(GameDifficulty::Easy, 1, 900);
+  EXPECT_TRUE(showsLineStartingWith("Error saving score: cannot keep score.dat aside"));
   EXPECT_EQ(readFile("score.dat"), "{\"char1_highscore_easy\":4");
 }
 

@@ -71,8 +71,11 @@ TEST_F(SettingsFile, LoadThenSaveGivesTheSameBytes) {
   EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(SettingsFile, MissingKeysReadAsZeroAndTheFileStaysUntilTheNextSave) {
-  const std::string partial = R"({"soundVolume":50})";
+// A missing setting reads as false or 0, but a control bound to nothing could never be pressed:
+// missing bindings keep their defaults, and one red line says so. The file stays as it is until
+// the next save, which writes all 26 keys.
+TEST_F(SettingsFile, MissingKeysReadAsZeroButBindingsKeepTheirDefaults) {
+  const std::string partial = R"({"soundVolume":50,"attack":90,"joyPause":null})";
   writeFile("settings.cfg", partial);
   Settings::loadSettings();
   EXPECT_EQ(Settings::soundVolume, 50);
@@ -82,7 +85,11 @@ TEST_F(SettingsFile, MissingKeysReadAsZeroAndTheFileStaysUntilTheNextSave) {
   EXPECT_EQ(Settings::musicVolume, 0);
   EXPECT_EQ(Settings::hitDisplayMode, 0);
   EXPECT_TRUE(Settings::resolution.automatic);
-  for (auto& b : KeyConfig::all()) EXPECT_EQ(*b.value, 0) << b.name;
+  EXPECT_EQ(KeyConfig::attack, 90);
+  EXPECT_EQ(KeyConfig::moveForward, 38);
+  EXPECT_EQ(KeyConfig::joyPause, 4);
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "settings.cfg: 17 controls had no binding and keep their default"});
   EXPECT_EQ(kit::Stage::get().displayState, kit::DisplayState::NORMAL);
   EXPECT_EQ(readFile("settings.cfg"), partial);
 
@@ -90,10 +97,10 @@ TEST_F(SettingsFile, MissingKeysReadAsZeroAndTheFileStaysUntilTheNextSave) {
   EXPECT_EQ(readFile("settings.cfg"),
             R"({"bitmapSmoothing":false,"fullscreen":false,"fpsDisplay":false,"soundVolume":50,)"
             R"("musicVolume":0,"bgBrightness":0,"resolution":"Auto","hitDisplayMode":0,)"
-            R"("moveForward":0,"moveBackward":0,"moveLeft":0,"moveRight":0,"attack":0,"focus":0,)"
-            R"("magnet":0,"accept":0,"specialOffensive":0,"specialDefensive":0,"pause":0,)"
-            R"("joyAttack":0,"joyFocus":0,"joyMagnet":0,"joyAccept":0,"joySpecialOffensive":0,)"
-            R"("joySpecialDefensive":0,"joyPause":0})");
+            R"("moveForward":38,"moveBackward":40,"moveLeft":37,"moveRight":39,"attack":90,)"
+            R"("focus":17,"magnet":83,"accept":65,"specialOffensive":68,"specialDefensive":70,)"
+            R"("pause":27,"joyAttack":32,"joyFocus":2,"joyMagnet":3,"joyAccept":0,)"
+            R"("joySpecialOffensive":0,"joySpecialDefensive":1,"joyPause":4})");
 }
 
 TEST_F(SettingsFile, NullValuesReadAsZeroOrFalse) {
@@ -109,7 +116,7 @@ TEST_F(SettingsFile, NullValuesReadAsZeroOrFalse) {
 
 namespace {
 enum class Outcome {
-  Loaded,    // taken as written: file untouched, nothing shown
+  Loaded,    // taken as written: file untouched, nothing shown but the missing bindings
   Repaired,  // damaged: red line, file kept as .bad, rewritten from the values in memory
 };
 struct Case {
@@ -145,8 +152,8 @@ std::vector<Case> damagedCases() {
          EXPECT_FALSE(Settings::fpsDisplay);
          EXPECT_FALSE(Settings::bitmapSmoothing);
          EXPECT_EQ(Settings::resolution.getLabel(), "1280x720");
-         EXPECT_EQ(KeyConfig::attack, 0);
-         EXPECT_EQ(KeyConfig::pause, 0);
+         EXPECT_EQ(KeyConfig::attack, 65);  // no number: the binding stays
+         EXPECT_EQ(KeyConfig::pause, 27);
        }},
       {"huge numbers",
        R"({"soundVolume":1e30,"musicVolume":-1e30,"attack":3000000000,"focus":-3000000000,)"
@@ -221,7 +228,9 @@ TEST_F(SettingsFile, DamagedInputsLoadToADefinedStateAndLeaveADefinedFile) {
     const auto all = shown();
     const std::vector<std::string> lines(all.begin() + linesBefore, all.end());
     if (c.outcome == Outcome::Loaded) {
-      EXPECT_TRUE(lines.empty());
+      // At most the line on the bindings a short file leaves out.
+      for (const auto& line : lines)
+        EXPECT_NE(line.find("controls had no binding"), std::string::npos) << line;
       EXPECT_EQ(readFile("settings.cfg"), c.text);
       EXPECT_FALSE(fs::exists("settings.cfg.bad"));
     } else {
@@ -290,6 +299,10 @@ TEST_F(SettingsFile, PipeOrDeviceAtThePathIsLeftAloneWithoutWaiting) {
   EXPECT_TRUE(fs::is_symlink("score.dat"));
   EXPECT_FALSE(fs::exists("settings.cfg.bad"));
   EXPECT_FALSE(fs::exists("score.dat.bad"));
+  // What could not be read is still never written over: the first save keeps it aside.
+  Settings::saveSettings();
+  EXPECT_TRUE(fs::is_fifo("settings.cfg.bad"));
+  EXPECT_EQ(readFile("settings.cfg"), DEFAULT_SETTINGS);
 }
 
 TEST_F(SettingsFile, ReadOnlyFolderShowsTheFailedWriteAndStartUpGoesOn) {
@@ -301,6 +314,8 @@ TEST_F(SettingsFile, ReadOnlyFolderShowsTheFailedWriteAndStartUpGoesOn) {
   EXPECT_EQ(kit::Stage::get().displayState, kit::DisplayState::FULL_SCREEN_INTERACTIVE);
 }
 
+// Not at start-up, and not by a later change on the options pages either: a save first keeps the
+// old file aside, and writes nothing while that cannot be done.
 TEST_F(SettingsFile, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
   writeFile("settings.cfg", "{\"soundVolume\":");
   fs::create_directory("settings.cfg.bad");  // the copy cannot be made
@@ -309,6 +324,16 @@ TEST_F(SettingsFile, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
   EXPECT_TRUE(showsLineStartingWith("Error loading settings file."));
   EXPECT_EQ(readFile("settings.cfg"), "{\"soundVolume\":");
   expectDefaults();
+
+  Settings::soundVolume = 40;
+  Settings::saveSettings();
+  EXPECT_TRUE(showsLineStartingWith("Error saving settings: cannot keep settings.cfg aside"));
+  EXPECT_EQ(readFile("settings.cfg"), "{\"soundVolume\":");
+
+  fs::remove("settings.cfg.bad");
+  Settings::saveSettings();
+  EXPECT_EQ(readFile("settings.cfg.bad"), "{\"soundVolume\":");
+  EXPECT_NE(readFile("settings.cfg").find("\"soundVolume\":40"), std::string::npos);
 }
 
 TEST_F(SettingsFile, ResolutionIsStoredByLabelAndFoundAgain) {

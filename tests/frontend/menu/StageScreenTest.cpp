@@ -57,8 +57,8 @@ TEST_F(StageScreenTest, UnlockedStagesAreButtonsAndTheRestShowTheLockedPicture) 
       {1, 4, Player::CHAR_TWO, 4},
       {5, 1, Player::CHAR_ONE, 5},
       {6, 6, Player::CHAR_TWO, 5},  // 6 after the last stage
-      {0, 0, Player::CHAR_ONE, 0},
-      {-2, 0, Player::CHAR_ONE, 0},
+      {0, 0, Player::CHAR_ONE, 1},  // a file that locks the first stage loads it open
+      {-2, 0, Player::CHAR_ONE, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("unlocks " + std::to_string(c.char1) + "/" + std::to_string(c.char2) +
