@@ -59,6 +59,27 @@ struct SceneRef {
   Scene* get() const { return shared && weak.expired() ? nullptr : raw; }
 };
 
+// One line for every failed load: a missing folder fails each file in it, and a screenful of
+// lines would hide the menu. A single file is named with its reason, more are counted and named
+// as far as the line goes.
+void logLoadFailure(const std::string& error) {
+  const auto& failed = SoundMeister::failedFiles;
+  std::string line;
+  if (failed.size() == 1) {
+    line = "Sound not loaded: " + failed[0] + " (" + (error.empty() ? "unknown error" : error) + ")";
+  } else {
+    line = std::to_string(failed.size()) + " sounds not loaded: ";
+    for (size_t i = 0; i < failed.size(); ++i) {
+      if (line.size() > 120) {
+        line += "...";
+        break;
+      }
+      line += (i ? ", " : "") + failed[i];
+    }
+  }
+  OakLog::error(line, 300, "sound-load");
+}
+
 // Runs one load: counted with the scene now, its completion handled on the main thread later.
 // A load that fails still counts as done, so the loading screen never waits for it.
 template <class OnLoaded>
@@ -75,8 +96,7 @@ void startLoad(const std::string& path, kit::SoundKind kind, Scene& scene,
                        onLoaded(std::move(sound));
                      } else {
                        SoundMeister::failedFiles.push_back(path);
-                       OakLog::error("Sound not loaded: " + path + " (" +
-                                     (error.empty() ? "unknown error" : error) + ")");
+                       logLoadFailure(error);
                      }
                      if (Scene* s = ref.get()) s->incrementProgress();
                    });

@@ -221,7 +221,8 @@ std::vector<FolderEntry> readEntries(const std::string& folder) {
       const auto t = nameTime(name);
       out.push_back({name, t ? *t : modifiedMillis(path), std::move(r)});
     } catch (const std::exception& e) {
-      OakLog::error(std::string("Replay not listed: ") + e.what());
+      // One line per file however often the page is opened.
+      OakLog::error(std::string("Replay not listed: ") + e.what(), 300, "replay-list:" + name);
     }
   }
   return out;

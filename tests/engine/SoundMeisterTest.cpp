@@ -229,9 +229,9 @@ TEST_F(SoundMeisterTest, AFailedLoadCountsAsDoneWithOneRedLineAndPlaysNothing) {
   EXPECT_EQ(scene->completed, 40);  // the loading screen moves on
   EXPECT_EQ(SoundMeister::failedFiles,
             (std::vector<std::string>{"sounds/hit.ogg", "music/boss1.ogg"}));
-  ASSERT_EQ(log->logs.size(), 2u);
-  EXPECT_NE(log->logs[0].text.find("sounds/hit.ogg"), std::string::npos);
-  EXPECT_NE(log->logs[1].text.find("music/boss1.ogg"), std::string::npos);
+  // One red line counts and names them all.
+  ASSERT_EQ(log->logs.size(), 1u);
+  EXPECT_EQ(log->logs[0].text, "2 sounds not loaded: sounds/hit.ogg, music/boss1.ogg");
   EXPECT_EQ(log->logs[0].font, ZovadaFonts::debug_red);
 
   events.clear();

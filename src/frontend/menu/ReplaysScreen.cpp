@@ -88,7 +88,7 @@ void ReplaysScreen::playReplay(const std::shared_ptr<Replay>& replay) {
   if (!replay || replay->data.empty()) return;
   // A damaged header stays in the list but never reaches the game scene.
   if (auto problem = replay->playProblem()) {
-    OakLog::error("Replay cannot be played: " + *problem);
+    OakLog::error("Replay cannot be played: " + *problem, 300, "replay-play");
     return;
   }
   GameStart::startReplay(replay);

@@ -232,7 +232,9 @@ TEST_F(ReplaysScreenTest, JunkInTheFolderIsLeftOut) {
   if (lockedReadable) want.push_back("locked");
   std::sort(want.begin(), want.end());
   EXPECT_EQ(labels, want);
-  // One line on the log for each file that looked like a replay but could not be read.
+  // One line on the log for each file that looked like a replay but could not be read, however
+  // often the page is opened.
+  visit();
   const auto log = logTexts();
   const size_t unread = lockedReadable ? 4 : 5;  // folder, pipe, dangling link, oversized, (locked)
   EXPECT_EQ(static_cast<size_t>(std::count_if(log.begin(), log.end(),
@@ -284,6 +286,11 @@ TEST_F(ReplaysScreenTest, OnlyPlayableReplaysStart) {
     EXPECT_EQ(log.back().rfind("Replay cannot be played: ", 0), 0u) << log.back();
     EXPECT_NE(log.back().find(b.why), std::string::npos) << log.back();
   }
+  listRow(2).onPress();  // pressed again: the line is renewed, not repeated
+  const auto log = logTexts();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& t) { return t.rfind("Replay cannot", 0) == 0; }),
+            1);
   runFor(1.5);
   EXPECT_EQ(std::dynamic_pointer_cast<GameScene>(Main::i->currentScene), nullptr);
 
