@@ -29,6 +29,22 @@ std::string printable(const std::string& text) {
   return out;
 }
 
+// The reader's complaint without its internal tag and stock phrases, so the line stays short:
+// "parse error at line 1, column 118: unexpected end of input; expected '}'".
+std::string readerText(const json::exception& e) {
+  std::string text = e.what();
+  if (!text.empty() && text[0] == '[') {
+    const auto close = text.find("] ");
+    if (close != std::string::npos) text.erase(0, close + 2);
+  }
+  const auto stock = text.find("syntax error while parsing ");
+  if (stock != std::string::npos) {
+    const auto dash = text.find(" - ", stock);
+    if (dash != std::string::npos) text.erase(stock, dash + 3 - stock);
+  }
+  return text;
+}
+
 // Files the start-up load had to leave where they lay (unreadable, or damaged and not movable):
 // what the player had there is moved aside before anything is written over it.
 std::set<std::string>& heldFiles() {
@@ -136,7 +152,7 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
       doc = json::parse(text);
       if (!doc.is_object()) problem = "not a JSON object";
     } catch (const json::exception& e) {
-      problem = e.what();
+      problem = readerText(e);
     }
   } catch (const kit::FileTooLarge& e) {
     problem = "file too large (" + std::to_string(e.bytes) + " bytes)";
@@ -162,6 +178,7 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
     heldFiles().insert(path);
     return;
   }
+  logError("The damaged file is kept as " + badCopyName(path, 1) + "; a new one is written");
   save();
 }
 

@@ -149,8 +149,9 @@ TEST_F(ScoreFile, DamagedFileIsKeptAsideThenRewritten) {
     const size_t before = shown().size();
     writeFile("score.dat", text);
     Score::loadScore();
-    ASSERT_EQ(shown().size(), before + 1);
-    EXPECT_EQ(shown().back().rfind("Error loading score: ", 0), 0u) << shown().back();
+    ASSERT_EQ(shown().size(), before + 2);
+    EXPECT_EQ(shown()[before].rfind("Error loading score: ", 0), 0u) << shown()[before];
+    EXPECT_EQ(shown().back(), "The damaged file is kept as score.dat.bad; a new one is written");
     EXPECT_EQ(readFile("score.dat.bad"), text);
     EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
     expectScoreDefaults();

@@ -234,10 +234,13 @@ TEST_F(SettingsFile, DamagedInputsLoadToADefinedStateAndLeaveADefinedFile) {
       EXPECT_EQ(readFile("settings.cfg"), c.text);
       EXPECT_FALSE(fs::exists("settings.cfg.bad"));
     } else {
-      ASSERT_EQ(lines.size(), 1u);
+      // What is wrong, short and printable, then where the old file went.
+      ASSERT_EQ(lines.size(), 2u);
       EXPECT_EQ(lines[0].rfind("Error loading settings: ", 0), 0u) << lines[0];
       EXPECT_LE(lines[0].size(), 240u);
+      EXPECT_EQ(lines[0].find("json.exception"), std::string::npos) << lines[0];
       for (unsigned char ch : lines[0]) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << lines[0];
+      EXPECT_EQ(lines[1], "The damaged file is kept as settings.cfg.bad; a new one is written");
       EXPECT_EQ(readFile("settings.cfg.bad"), c.text);
       EXPECT_EQ(readFile("settings.cfg"), DEFAULT_SETTINGS);
     }
@@ -248,10 +251,12 @@ TEST_F(SettingsFile, DamagedInputsLoadToADefinedStateAndLeaveADefinedFile) {
 TEST_F(SettingsFile, ErrorLinesAreRedAndShownFor300Frames) {
   writeFile("settings.cfg", "{");
   Settings::loadSettings();
-  ASSERT_EQ(lines().size(), 1u);
-  EXPECT_EQ(lines()[0].delay, 300);
-  EXPECT_EQ(lines()[0].font, ZovadaFonts::debug_red);
-  EXPECT_EQ(lines()[0].id, "");
+  ASSERT_EQ(lines().size(), 2u);
+  for (const auto& line : lines()) {
+    EXPECT_EQ(line.delay, 300);
+    EXPECT_EQ(line.font, ZovadaFonts::debug_red);
+    EXPECT_EQ(line.id, "");
+  }
 }
 
 TEST_F(SettingsFile, HundredMegabyteFileIsKeptAsideWithoutBeingParsed) {
