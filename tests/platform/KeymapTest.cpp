@@ -25,3 +25,19 @@ TEST(Keymap, KeysWithoutACodeAreDropped) {
     EXPECT_LE(c, 255);
   }
 }
+
+// Keys of other layouts that have no code of their own bind by their place on the keyboard.
+TEST(Keymap, LayoutKeysWithoutACodeTakeTheCodeOfTheirPlace) {
+  auto press = [](SDL_Scancode place, SDL_Keycode symbol) {
+    SDL_Keysym k{};
+    k.scancode = place;
+    k.sym = symbol;
+    return kit::keyCodeOf(k);
+  };
+  EXPECT_EQ(press(SDL_SCANCODE_SEMICOLON, 0xE4), 186);  // German a-umlaut
+  EXPECT_EQ(press(SDL_SCANCODE_MINUS, 0xDF), 189);      // German sharp s
+  EXPECT_EQ(press(SDL_SCANCODE_1, SDLK_AMPERSAND), 49);   // French digit row
+  EXPECT_EQ(press(SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS), 226);
+  EXPECT_EQ(press(SDL_SCANCODE_Q, SDLK_a), 65) << "a symbol with a code goes by the symbol";
+  EXPECT_EQ(press(SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY), -1);
+}

@@ -73,7 +73,7 @@ bool pumpEvents(GLWindow& win) {
       case SDL_QUIT: open = false; break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        int code = keyCodeFromSdl(e.key.keysym.sym);
+        int code = keyCodeOf(e.key.keysym);
         if (code < 0) break;  // a key with no code is dropped
         if (e.type == SDL_KEYDOWN) stage.keyDown(code);  // auto-repeat included
         else stage.keyUp(code);

@@ -56,4 +56,32 @@ int keyCodeFromSdl(SDL_Keycode k) {
   }
 }
 
+namespace {
+int keyCodeFromPlace(SDL_Scancode s) {
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 65 + (s - SDL_SCANCODE_A);
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return 49 + (s - SDL_SCANCODE_1);
+  switch (s) {
+    case SDL_SCANCODE_0: return 48;
+    case SDL_SCANCODE_SEMICOLON: return 186;
+    case SDL_SCANCODE_EQUALS: return 187;
+    case SDL_SCANCODE_COMMA: return 188;
+    case SDL_SCANCODE_MINUS: return 189;
+    case SDL_SCANCODE_PERIOD: return 190;
+    case SDL_SCANCODE_SLASH: return 191;
+    case SDL_SCANCODE_GRAVE: return 192;
+    case SDL_SCANCODE_LEFTBRACKET: return 219;
+    case SDL_SCANCODE_BACKSLASH: case SDL_SCANCODE_NONUSHASH: return 220;
+    case SDL_SCANCODE_RIGHTBRACKET: return 221;
+    case SDL_SCANCODE_APOSTROPHE: return 222;
+    case SDL_SCANCODE_NONUSBACKSLASH: return 226;
+    default: return -1;
+  }
+}
+}  // namespace
+
+int keyCodeOf(const SDL_Keysym& key) {
+  const int code = keyCodeFromSdl(key.sym);
+  return code >= 0 ? code : keyCodeFromPlace(key.scancode);
+}
+
 }  // namespace kit
