@@ -24,6 +24,11 @@ class SdlWindow : public Window {
   explicit SdlWindow(SDL_Window* w) : w_(w) {}
   void requestSize(int width, int height) override {
     if (width < 1 || height < 1) return;
+    // The window manager keeps a maximised window at its size whatever we ask, while SDL reports
+    // the asked size at once: the picture would fill a corner of the window and clicks would land
+    // beside it. Leaving the maximised state first lets the window take the size.
+    const Uint32 flags = SDL_GetWindowFlags(w_);
+    if ((flags & SDL_WINDOW_MAXIMIZED) && !(flags & SDL_WINDOW_FULLSCREEN)) SDL_RestoreWindow(w_);
     SDL_SetWindowSize(w_, width, height);
   }
   void setFullscreen(bool on) override {
