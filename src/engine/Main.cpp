@@ -108,7 +108,10 @@ void Main::drawTransitionLayer() {
   auto& g = transitionLayer->graphics;
   g.clear();
   g.beginFill(0x000000, 1);
-  g.drawRect(0, 0, ScreenMeister::getWidth(), ScreenMeister::getHeight());
+  // The layer is never scaled: it covers the window, which a fixed resolution stretches the
+  // game's logical size over.
+  const auto& stage = kit::Stage::get();
+  g.drawRect(0, 0, stage.stageWidth, stage.stageHeight);
   g.endFill();
 }
 

@@ -86,6 +86,12 @@ TEST_F(Screen, FixedResolutionStretchesEachAxis) {
   EXPECT_DOUBLE_EQ(Main::i->debugLayer2D->scaleX, 1.875);
   EXPECT_DOUBLE_EQ(Main::i->transitionLayer->scaleX, 1.0);
   EXPECT_EQ(ScreenMeister::getWidth(), 1024);
+  // So the fades cover the whole screen, not the logical size in its corner.
+  stageSize(2560, 1440);
+  const auto& fade = Main::i->transitionLayer->graphics.shapes();
+  ASSERT_EQ(fade.size(), 1u);
+  EXPECT_DOUBLE_EQ(fade[0].w, 2560);
+  EXPECT_DOUBLE_EQ(fade[0].h, 1440);
 }
 
 TEST_F(Screen, FixedResolutionMatchingTheWindowSendsNothing) {
