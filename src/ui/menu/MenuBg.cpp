@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/ScreenMeister.h"
 #include "engine/TileIndices.h"
+#include "kit/Stage.h"
 #include "kit/Tween.h"
 #include "settings/Settings.h"
 #include "ui/menu/MenuPictures.h"
@@ -65,7 +66,9 @@ void MenuBg::sizeBg() {
 
   const double c = std::max(W / BG_CONT_WIDTH, H / BG_CONT_HEIGHT);
   initContScale = c;
-  cont->scaleX = cont->scaleY = c + offsetPercentFull;
+  // The spare size must cover the parallax shift, which grows with the cover scale: past a
+  // 1920 x 1080 screen a fixed extra would leave bands at the right and bottom.
+  cont->scaleX = cont->scaleY = std::max(c + offsetPercentFull, c * (1 + offsetPercentFull));
 
   auto& g = overlay->graphics;
   g.clear();
@@ -76,8 +79,11 @@ void MenuBg::sizeBg() {
 }
 
 void MenuBg::update() {
-  const double a = -Mouze::x / ScreenMeister::getWidth();
-  const double b = -Mouze::y / ScreenMeister::getHeight();
+  // The pointer's place across the window, from 0 to 1: it is measured in window pixels, which a
+  // fixed resolution stretches the logical size over, and it may lie outside the window.
+  const auto& stage = kit::Stage::get();
+  const double a = -std::clamp(Mouze::x / std::max(stage.stageWidth, 1), 0.0, 1.0);
+  const double b = -std::clamp(Mouze::y / std::max(stage.stageHeight, 1), 0.0, 1.0);
   cont->x = offsetPercent * BG_CONT_WIDTH * initContScale * 2 * a;
   cont->y = offsetPercent * BG_CONT_HEIGHT * initContScale * 2 * b;
   drawBg(true);

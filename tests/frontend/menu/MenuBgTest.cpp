@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Keyz.h"
+#include "engine/ScreenMeister.h"
 #include "engine/TileIndices.h"
 #include "kit/Stage.h"
 #include "frontend/menu/MenuFixture.h"
@@ -95,6 +96,33 @@ TEST_F(MenuBgTest, FitsAFullHdScreenAndDriftsAgainstTheMouse) {
   Mouze::x = 0, Mouze::y = 1080;
   bg().update();
   EXPECT_DOUBLE_EQ(bg().cont->y, -108);
+}
+
+// Wherever the pointer is, even outside the window, and however large the window, the drifting
+// picture covers the whole screen; a fixed resolution stretched over a larger window too.
+TEST_F(MenuBgTest, PictureCoversTheScreenWhereverThePointerIs) {
+  struct Case {
+    int stageW, stageH;
+    const char* resolution;
+  } cases[] = {{940, 720, "Auto"},    {1920, 1080, "Auto"}, {2560, 1440, "Auto"},
+               {3840, 2160, "Auto"},  {2560, 720, "Auto"},  {1920, 1080, "1024x768"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stageW) + "x" + std::to_string(c.stageH) + " " + c.resolution);
+    Settings::setResolutionByLabel(c.resolution);
+    kit::Stage::get().resize(c.stageW, c.stageH);
+    step();
+    const double W = ScreenMeister::getWidth(), H = ScreenMeister::getHeight();
+    for (double mx : {-500.0, 0.0, c.stageW * 0.5, double(c.stageW), c.stageW + 500.0})
+      for (double my : {-500.0, 0.0, double(c.stageH), c.stageH + 500.0}) {
+        Mouze::x = mx, Mouze::y = my;
+        bg().update();
+        const auto& cont = *bg().cont;
+        EXPECT_LE(cont.x, 0) << mx << ", " << my;
+        EXPECT_LE(cont.y, 0) << mx << ", " << my;
+        EXPECT_GE(cont.x + MenuBg::BG_CONT_WIDTH * cont.scaleX, W) << mx << ", " << my;
+        EXPECT_GE(cont.y + MenuBg::BG_CONT_HEIGHT * cont.scaleY, H) << mx << ", " << my;
+      }
+  }
 }
 
 TEST_F(MenuBgTest, BandOpensFromTheCentreAndKeepsItsScaleThroughAResize) {
