@@ -93,8 +93,11 @@ void GameScene::resized() {
   gameArea->x = W / 2 - z * full_original_width / 2 + z * BG_PADDING;
   gameArea->y = z * (full_original_height - original_height) / 2;
 
+  // The side panel grows with the backdrop, whose picture holds its frame and divider: left at
+  // its own size, its rows would cross the divider and fill only part of the frame.
   UI->x = gameArea->x + z * original_width + 45 * z;
   UI->y = 30 * z;
+  UI->scaleX = UI->scaleY = z;
 
   gameBg->scaleX = gameBg->scaleY = z;
   gameBg->x = W / 2 - z * full_original_width / 2 - z * BG_MARGIN;

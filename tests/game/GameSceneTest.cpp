@@ -358,6 +358,7 @@ TEST_F(GameSceneTest, LayoutFollowsTheZoom) {
     EXPECT_DOUBLE_EQ(scene->gameArea->scaleX, c.zoom);
     EXPECT_DOUBLE_EQ(scene->UI->x, c.uiX);
     EXPECT_DOUBLE_EQ(scene->UI->y, c.uiY);
+    EXPECT_DOUBLE_EQ(scene->UI->scaleX, c.zoom);  // with the panel's frame in the backdrop
     EXPECT_DOUBLE_EQ(scene->gameBg->x, c.bgX);
     EXPECT_DOUBLE_EQ(scene->ingameUI->x, c.areaX);
     EXPECT_DOUBLE_EQ(scene->ingameUI->scaleY, c.zoom);
