@@ -5,6 +5,7 @@
 #include "engine/SoundMeister.h"
 #include "frontend/menu/OptionsScreen.h"
 #include "game/GameScene.h"
+#include "kit/Stage.h"
 #include "kit/Tween.h"
 #include "ui/menu/MenuNavigator.h"
 
@@ -93,6 +94,9 @@ void PauseUI::onPause(bool resume) {
         game->pausable = true;
         game->doUnpause();
         SoundMeister::resumePaused();
+        // A focus lost during the countdown opened nothing; if the window is still away, the
+        // game is not left running with nobody at it.
+        if (!kit::Stage::get().hasFocus()) game->windowDeactivate();
       });
 }
 

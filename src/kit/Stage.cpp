@@ -77,7 +77,12 @@ void Stage::queueResize(int w, int h) {
 
 void Stage::setDisplayState(DisplayState s) { displayState = s; }
 
-void Stage::focusLost() { dispatchStage("focusOut"); }
+void Stage::focusLost() {
+  hasFocus_ = false;
+  dispatchStage("focusOut");
+}
+
+void Stage::focusGained() { hasFocus_ = true; }
 
 void Stage::requestWindowSize(int w, int h) {
   if (w < 1 || h < 1) return;

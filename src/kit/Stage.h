@@ -62,7 +62,11 @@ class Stage : public Container {
   // force, as at the end of start-up).
   void resize(int width, int height, bool force = false);
   void setDisplayState(DisplayState s);
+  // The window lost or regained the keyboard focus (minimised, another window chosen, back).
+  // Losing it dispatches "focusOut".
   void focusLost();
+  void focusGained();
+  bool hasFocus() const { return hasFocus_; }
   void mouseMove(double x, double y);
   // 1 left, 2 middle, 3 right. A left press where no object takes the pointer goes to the stage.
   // `clicks` counts the presses of a double- or triple-click (2, 3), as the window reports them.
@@ -93,7 +97,8 @@ class Stage : public Container {
   void pointerEvent(const char* type, DisplayObject* target, double x, double y);
   std::shared_ptr<Window> window_;
   std::weak_ptr<Tweenable> hover_, pressed_, lastClicked_;
-  bool droppedPress_ = false;  // the left press now held is a dropped repeat
+  bool droppedPress_ = false;
+  bool hasFocus_ = true;  // the left press now held is a dropped repeat
   bool exitRequested_ = false;
   int exitCode_ = 0;
   bool pendingResize_ = false;

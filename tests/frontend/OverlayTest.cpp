@@ -349,6 +349,26 @@ TEST_F(OverlayTest, PauseMenuThenTheFourSecondCountdownThenTheMusicWhereItStoppe
   EXPECT_EQ(stageMusic->starts, (std::vector<double>{0, 42.5}));
 }
 
+// The countdown itself ignores a lost focus, but at its end a window still away pauses again.
+TEST_F(OverlayTest, AWindowStillAwayWhenTheCountdownEndsPausesAgain) {
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back ? "focus back before the end" : "focus still away");
+    startStage();
+    press(KeyConfig::pause);
+    button(pause->rows, 0).onPress();
+    runFor(1.0);
+    kit::Stage::get().focusLost();
+    EXPECT_EQ(pause->visibleScreen, PauseUI::PauseMenuScreen::Hidden);
+    runFor(1.0);
+    if (back) kit::Stage::get().focusGained();
+    runFor(2.1);
+    EXPECT_EQ(scene->paused(), !back);
+    EXPECT_EQ(pause->visibleScreen,
+              back ? PauseUI::PauseMenuScreen::Hidden : PauseUI::PauseMenuScreen::Menu);
+    kit::Stage::get().focusGained();
+  }
+}
+
 TEST_F(OverlayTest, ResumeDuringTheFadeInFadesOutFromTheAlphaReached) {
   startStage();
   press(KeyConfig::pause);

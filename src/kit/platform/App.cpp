@@ -100,6 +100,8 @@ bool pumpEvents(GLWindow& win) {
           syncStageSize(win);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           stage.focusLost();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          stage.focusGained();
         }
         break;
       default: break;
