@@ -261,7 +261,9 @@ std::optional<std::string> Replay::playProblem() const {
   // The tutorial's own header lines choose nothing: it always starts from fixed values.
   if (tutorial) return std::nullopt;
   if (!stage || !isKnownStage(*stage)) return "unknown stage \"" + stage.value_or("") + "\"";
-  if (lives < 0 || lives > Consts::MAX_LIVES) return "health " + std::to_string(lives) + " out of range";
+  // No stage starts without health (the last point lost ends the run), and a run started at 0
+  // would go below it and never end.
+  if (lives < 1 || lives > Consts::MAX_LIVES) return "health " + std::to_string(lives) + " out of range";
   if (power < 0 || power > Consts::MAX_POWER) return "power " + std::to_string(power) + " out of range";
   if (livesScore < 1 || powerScore < 1) return "score counters below 1";
   if (score < 0) return "negative score";

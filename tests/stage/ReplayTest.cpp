@@ -178,7 +178,8 @@ TEST(ReplayFile, OnlyReplaysTheGameCouldHaveWrittenArePlayed) {
       {"CR left on stage", [](Replay& r) { r.stage = "normal/stage1\r"; }, false},
       {"no stage", [](Replay& r) { r.stage.reset(); }, false},
       {"lives at most", [](Replay& r) { r.lives = Consts::MAX_LIVES; }, true},
-      {"lives 0", [](Replay& r) { r.lives = 0; }, true},
+      {"lives 1", [](Replay& r) { r.lives = 1; }, true},
+      {"lives 0", [](Replay& r) { r.lives = 0; }, false},  // would never end
       {"lives above", [](Replay& r) { r.lives = Consts::MAX_LIVES + 1; }, false},
       {"lives below", [](Replay& r) { r.lives = -1; }, false},
       {"power at most", [](Replay& r) { r.power = Consts::MAX_POWER; }, true},
