@@ -103,6 +103,16 @@ void ZovadaTextField::draw() {
   _b->bitmapData = _bd;
 }
 
+int ZovadaTextField::lineWidth(const std::string& line) const {
+  if (!_font) return 0;
+  int w = 0;
+  for (unsigned char code : line) {
+    const ZovadaChar* g = _font->getChar(code);
+    w += g->A + g->B + g->C;
+  }
+  return w;
+}
+
 void ZovadaTextField::flush(int y, int lineWidth) {
   switch (_align) {
     case ALIGN_LEFT: drawLineLeft(y); break;

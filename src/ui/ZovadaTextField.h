@@ -28,6 +28,9 @@ class ZovadaTextField : public kit::Sprite {
   virtual void setLineHeight(int h);
 
   int width() const { return _width; }
+  // How wide one line of text runs in this field's font (the advances of its glyphs), whether or
+  // not it fits the box.
+  int lineWidth(const std::string& line) const;
   int height() const { return _height; }
   ZovadaFont* font() const { return _font; }
   int align() const { return _align; }

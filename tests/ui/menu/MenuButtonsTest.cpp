@@ -6,6 +6,7 @@
 #include "kit/Display.h"
 #include "kit/Stage.h"
 #include "support/Headless.h"
+#include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
 #include "ui/menu/CharacterButton.h"
 #include "ui/menu/ListButton.h"
@@ -135,6 +136,35 @@ TEST_F(MenuButtonsTest, TinyButtonSelectedLooks) {
   side->setTabIndex(1);
   EXPECT_EQ(side->getTabIndex(), 1);
   EXPECT_EQ(side->hind, 1);
+}
+
+// A replay's label is longer than the row: the caption shrinks to show it whole, never below
+// MIN_FIT, and stays in the middle of the row's height; a short one keeps the font's size.
+TEST_F(MenuButtonsTest, ListRowShrinksALongCaptionToFit) {
+  ZovadaFonts::init();
+  const struct {
+    std::string label;
+    bool shrinks;
+  } cases[] = {
+      {"run 1", false},
+      {"2026-12-12 21:00:00 - Downtown - Violet - Hard", true},
+      {"2026-12-12 21:00:00 - Residential District - Violet - Normal", true},
+      {std::string(200, 'W'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto row = std::make_shared<ListButton>(0, c.label, nullptr);
+    const auto& caption = *row->zovadaTxt;
+    const double s = caption.scaleX;
+    EXPECT_EQ(caption.scaleY, s);
+    EXPECT_EQ(s < 1, c.shrinks);
+    EXPECT_GE(s, ListButton::MIN_FIT);
+    EXPECT_DOUBLE_EQ(caption.y + 15 * s, 9 + 15);
+    if (s > ListButton::MIN_FIT) {
+      EXPECT_LE(caption.lineWidth(c.label) * s, 370) << "clear of the row's corner mark";
+      EXPECT_LE(caption.lineWidth(c.label), caption.width()) << "composed whole";
+    }
+  }
 }
 
 TEST_F(MenuButtonsTest, ListRowKeepsItsCaptionSteadyAndHidesOnlyItsLooks) {
