@@ -135,6 +135,8 @@ void PauseUI::openOptions() {
   // Built afresh from the current settings each time it is shown.
   game->add(optionsScreen);
   if (game->screen2D) game->screen2D->addChild(options);
+  // The longer option pages reach down over the tutorial's message box: it waits out of sight.
+  if (game->ingameOverlay) game->ingameOverlay->visible = false;
 }
 
 void PauseUI::closeOptions() {
@@ -143,6 +145,7 @@ void PauseUI::closeOptions() {
   game->pausable = false;
   overlay::takeOff(*game, options);
   if (optionsScreen) game->remove(optionsScreen);
+  if (game->ingameOverlay) game->ingameOverlay->visible = true;
   visibleScreen = PauseMenuScreen::Menu;
   // The focus stays where it was.
   MenuNavigator::spawnGradually(rows.spawnables);

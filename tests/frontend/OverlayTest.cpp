@@ -417,6 +417,7 @@ TEST_F(OverlayTest, OptionsOpenInsideThePauseAndBackReturnsToItsMenu) {
     ASSERT_TRUE(pause->optionsScreen);
     EXPECT_TRUE(scene->screen2D->contains(pause->options.get()));
     EXPECT_GT(pause->options->numChildren(), 0u);
+    EXPECT_FALSE(scene->ingameOverlay->visible) << "the pages reach over the message box";
     const auto& entities = scene->_entities;
     EXPECT_NE(std::find(entities.begin(), entities.end(), pause->optionsScreen), entities.end());
     // The pause key does nothing on the options pages.
@@ -429,6 +430,7 @@ TEST_F(OverlayTest, OptionsOpenInsideThePauseAndBackReturnsToItsMenu) {
     EXPECT_TRUE(pause->menu->visible);
     EXPECT_FALSE(scene->screen2D->contains(pause->options.get()));
     EXPECT_EQ(pause->options->numChildren(), 0u);
+    EXPECT_TRUE(scene->ingameOverlay->visible);
     EXPECT_EQ(std::find(entities.begin(), entities.end(), pause->optionsScreen), entities.end());
   }
   EXPECT_TRUE(scene->paused());
