@@ -236,7 +236,9 @@ void PlayField::enemyHit(Enemy& enemy, Particle& bullet) {
   // A hit scores the health it took: damage beyond the last point scores nothing.
   const int points = enemy.health > 0 ? damage * Consts::SCORE_PER_HIT
                                       : enemy.health + damage * Consts::SCORE_PER_HIT;
-  if (!levelEnded) hud->addScore(points);
+  // Nothing scores once the stage is over or the ship is lost: shots still flying at game over
+  // would otherwise buy health back on the game-over screen.
+  if (!levelEnded && !isDead) hud->addScore(points);
 
   EnemyEffects::doHitEffect(enemy, effects_foreground);
   const double pan = panOf(enemy.x);

@@ -194,6 +194,14 @@ TEST_F(FieldFixture, EnemyHitScoresTheHealthItTook) {
     EXPECT_EQ(field->enemies.empty(), c.killed);
     EXPECT_FALSE(b.removed) << "the bullet is the pass's to remove";
   }
+  // A shot still flying after the ship is lost scores nothing, so it buys no health back.
+  field->enemies.clear();
+  run.score = 0;
+  field->isDead = true;
+  auto e = addEnemy(100, 100, 10);
+  field->enemyHit(*e, addBullet(100, 100, false, 5, 3));
+  EXPECT_EQ(e->health, 7);
+  EXPECT_EQ(run.score, 0);
 }
 
 TEST_F(FieldFixture, KillDropsCrystalsTowardsTheFlyOutDirections) {
