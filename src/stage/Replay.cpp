@@ -265,8 +265,12 @@ std::optional<std::string> Replay::playProblem() const {
   // would go below it and never end.
   if (lives < 1 || lives > Consts::MAX_LIVES) return "health " + std::to_string(lives) + " out of range";
   if (power < 0 || power > Consts::MAX_POWER) return "power " + std::to_string(power) + " out of range";
-  if (livesScore < 1 || powerScore < 1) return "score counters below 1";
-  if (score < 0) return "negative score";
+  // The counters run down from one step of score to 1; a run never scores anywhere near the
+  // ceiling, which keeps the stage's tally sum well inside its range.
+  if (livesScore < 1 || livesScore > Consts::SCORE_PER_HEALTH || powerScore < 1 ||
+      powerScore > Consts::SCORE_PER_POWER)
+    return "score counters out of range";
+  if (score < 0 || score > MAX_SCORE) return "score " + std::to_string(score) + " out of range";
   return std::nullopt;
 }
 

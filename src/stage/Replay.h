@@ -46,6 +46,8 @@ class Replay : public LevelReplay {
   static Replay fromFileText(const std::string& text);
   // Reads the tutorial's five-line layout: label, character, difficulty, stage, data.
   static Replay fromTutorialText(const std::string& text);
+  // The highest starting score a header may hold: far beyond any run of five stages.
+  static constexpr int MAX_SCORE = 1000000000;
   // The largest replay file the listing reads, hours of play; a larger one is left out.
   static constexpr size_t MAX_FILE_BYTES = size_t{4} << 20;
   // Whether a folder entry's name is a replay file's: "<name>.rep", not hidden.

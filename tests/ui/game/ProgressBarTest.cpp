@@ -12,7 +12,8 @@ TEST(HudProgressBar, PaintsTheTrackAndTheValueShareUnrounded) {
     int value;
     double white;
   };
-  const Case cases[] = {{0, 0}, {4935, 138.18}, {2500, 70}, {5000, 140}};
+  const Case cases[] = {{0, 0},        {4935, 138.18}, {2500, 70},
+                        {5000, 140},   {-9000, 0},     {9000, 140}};  // past the ends: the track's
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     bar.draw(c.value);
