@@ -1,5 +1,9 @@
 #include "engine/Joyz.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "engine/Keyz.h"
 #include "settings/KeyConfig.h"
 
@@ -7,7 +11,7 @@ double Joyz::axis[6] = {0, 0, 0, 0, 0, 0};
 std::vector<bool> Joyz::held;
 bool Joyz::movingUp = false, Joyz::movingDown = false, Joyz::movingLeft = false,
      Joyz::movingRight = false, Joyz::isMoving = false;
-std::shared_ptr<kit::GameInputDevice> Joyz::device;
+std::vector<std::shared_ptr<kit::GameInputDevice>> Joyz::devices;
 
 namespace {
 // Button ids above this are not bindable; a pad reporting more controls cannot grow the table
@@ -22,19 +26,30 @@ void Joyz::setHeld(int b, bool down) {
 }
 
 void Joyz::listenToMovement() {
-  if (device) {
-    if (!device->enabled) device->enabled = true;
-    const int n = device->numControls();
-    for (int i = 0; i < n; ++i) {
-      double v = device->value(i);
-      if (i < 6) {
-        axis[i] = v;
-        continue;
+  if (!devices.empty()) {
+    double moved[6] = {0, 0, 0, 0, 0, 0};
+    bool pressed[MAX_BUTTON_ID + 1] = {};
+    int buttons = 0;
+    for (const auto& device : devices) {
+      if (!device->enabled) device->enabled = true;
+      const int n = device->numControls();
+      for (int i = 0; i < n; ++i) {
+        const double v = device->value(i);
+        if (i < 6) {
+          if (std::abs(v) > std::abs(moved[i])) moved[i] = v;
+        } else if (i - 6 <= MAX_BUTTON_ID) {
+          pressed[i - 6] = pressed[i - 6] || v > 0;
+        }
       }
-      int b = i - 6;
-      bool pressed = v > 0;
-      if (pressed && !isHeld(b)) KeySelector::handleJoySelect(b);
-      setHeld(b, pressed);
+      buttons = std::max(buttons, std::min(n - 6, MAX_BUTTON_ID + 1));
+    }
+    std::copy(std::begin(moved), std::end(moved), std::begin(axis));
+    // Buttons of a pad that went away are released here too, without a new press on the others.
+    const int upTo = std::max(buttons, std::min(static_cast<int>(held.size()), MAX_BUTTON_ID + 1));
+    for (int b = 0; b < upTo; ++b) {
+      if (b == LT_KEYCODE || b == RT_KEYCODE) continue;  // the triggers' own, below
+      if (pressed[b] && !isHeld(b)) KeySelector::handleJoySelect(b);
+      if (pressed[b] || b < static_cast<int>(held.size())) setHeld(b, pressed[b]);
     }
   }
   xiTriggerUpdate();
@@ -48,13 +63,13 @@ void Joyz::listenToMovement() {
 }
 
 void Joyz::xiTriggerUpdate() {
-  if (axis[4] > 0) {
+  if (axis[4] > TRIGGER_THRESHOLD) {
     if (!isHeld(LT_KEYCODE)) KeySelector::handleJoySelect(LT_KEYCODE);
     setHeld(LT_KEYCODE, true);
   } else {
     setHeld(LT_KEYCODE, false);
   }
-  if (axis[5] > 0) {
+  if (axis[5] > TRIGGER_THRESHOLD) {
     if (!isHeld(RT_KEYCODE)) KeySelector::handleJoySelect(RT_KEYCODE);
     setHeld(RT_KEYCODE, true);
   } else {
@@ -75,9 +90,17 @@ bool Joyz::checkJoy(int action) {
   }
 }
 
+void Joyz::connect(const std::shared_ptr<kit::GameInputDevice>& d) {
+  if (!d || std::find(devices.begin(), devices.end(), d) != devices.end()) return;
+  devices.push_back(d);
+}
+
 void Joyz::deviceGone(const kit::GameInputDevice* d) {
-  if (!device || device.get() != d) return;
-  device.reset();
+  auto it = std::find_if(devices.begin(), devices.end(),
+                         [d](const auto& p) { return p.get() == d; });
+  if (it == devices.end()) return;
+  devices.erase(it);
+  if (!devices.empty()) return;  // the next poll reads what the others hold
   for (double& a : axis) a = 0;
   held.assign(held.size(), false);
   movingUp = movingDown = movingLeft = movingRight = isMoving = false;
@@ -87,5 +110,5 @@ void Joyz::reset() {
   for (double& a : axis) a = 0;
   held.clear();
   movingUp = movingDown = movingLeft = movingRight = isMoving = false;
-  device.reset();
+  devices.clear();
 }

@@ -115,14 +115,29 @@ void Main::drawTransitionLayer() {
   g.endFill();
 }
 
+namespace {
+// A pad's name as the debug font can show it: one "?" for each character outside ASCII.
+std::string printableName(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name) {
+    if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
+    else if (c < 0x80 || c >= 0xc0) out += '?';  // a control byte, or the lead of a sequence
+  }
+  return out;
+}
+// Plugging and unplugging rewrite one line: a loose cable must not fill the screen with them.
+const char* const PAD_LINE = "gamepad";
+}  // namespace
+
 void Main::deviceAdded(const std::shared_ptr<kit::GameInputDevice>& device) {
   device->enabled = true;
-  Joyz::device = device;
-  OakLog::log(Dorodiruv::DEVICE_ADDED + " " + device->name(), 200, "", nullptr, true);
+  Joyz::connect(device);
+  OakLog::log(Dorodiruv::DEVICE_ADDED + " " + printableName(device->name()), 200, PAD_LINE,
+              nullptr, true);
 }
 
 void Main::deviceRemoved(const std::shared_ptr<kit::GameInputDevice>& device) {
-  OakLog::log(Dorodiruv::DEVICE_REMOVED, 200, "", nullptr, true);
+  OakLog::log(Dorodiruv::DEVICE_REMOVED, 200, PAD_LINE, nullptr, true);
   // A pad that is gone reads as released; its handle is never used again.
   Joyz::deviceGone(device.get());
 }

@@ -15,7 +15,7 @@ class Pad : public ::testing::Test {
     KeySelector::reset();
     KeyConfig::resetDefaults();
     pad = std::make_shared<kit::FakeGameInputDevice>("Pad");
-    Joyz::device = pad;
+    Joyz::connect(pad);
   }
   void TearDown() override {
     Joyz::reset();
@@ -27,7 +27,7 @@ class Pad : public ::testing::Test {
 }  // namespace
 
 TEST_F(Pad, NoDeviceMeansNothingHeld) {
-  Joyz::device.reset();
+  Joyz::deviceGone(pad.get());
   Joyz::listenToMovement();
   EXPECT_FALSE(Joyz::isMoving);
   for (int a = 0; a <= 8; ++a) EXPECT_FALSE(Joyz::checkJoy(a)) << a;
@@ -39,13 +39,14 @@ TEST_F(Pad, PollEnablesTheDevice) {
   EXPECT_TRUE(pad->enabled);
 }
 
+// A stick resting a little off its centre, as real ones do, moves nothing.
 TEST_F(Pad, StickDeadZoneIsStrict) {
   struct Case {
     double y;
     bool up, down, moving;
-  } cases[] = {{-0.05, false, false, false}, {-0.06, true, false, true},
-               {0.05, false, false, false},  {0.051, false, true, true},
-               {0.0, false, false, false}};
+  } cases[] = {{-0.25, false, false, false}, {-0.26, true, false, true},
+               {0.07, false, false, false},  {0.25, false, false, false},
+               {0.251, false, true, true},   {0.0, false, false, false}};
   for (auto c : cases) {
     pad->values[1] = c.y;
     Joyz::listenToMovement();
@@ -63,10 +64,15 @@ TEST_F(Pad, DpadAndStickCanDisagree) {
   EXPECT_TRUE(Joyz::movingDown);
 }
 
-TEST_F(Pad, TriggersAreVirtualButtonsWithNoDeadZone) {
+TEST_F(Pad, TriggersAreVirtualButtonsPastASmallThreshold) {
   std::vector<int> got;
   KeySelector::joyHandler = [&](int b) { got.push_back(b); };
-  pad->values[5] = 0.01;  // right trigger barely pulled
+  pad->values[5] = 0.01;  // resting noise
+  Joyz::listenToMovement();
+  EXPECT_FALSE(Joyz::isHeld(Joyz::RT_KEYCODE));
+  EXPECT_TRUE(got.empty());
+  KeySelector::joyHandler = [&](int b) { got.push_back(b); };
+  pad->values[5] = 0.2;  // right trigger pulled a little
   Joyz::listenToMovement();
   EXPECT_TRUE(Joyz::isHeld(Joyz::RT_KEYCODE));
   EXPECT_TRUE(Joyz::checkJoy(Joyz::ATTACK));  // default attack is the right trigger
@@ -122,8 +128,35 @@ TEST_F(Pad, BindingsOutsideTheTableMatchNothing) {
 TEST_F(Pad, ShortDeviceFillsOnlyItsAxes) {
   auto small = std::make_shared<kit::FakeGameInputDevice>("Small", 2);
   small->values = {-1.0, 0.0};
-  Joyz::device = small;
+  Joyz::deviceGone(pad.get());
+  Joyz::connect(small);
   Joyz::listenToMovement();
   EXPECT_TRUE(Joyz::movingLeft);
   EXPECT_DOUBLE_EQ(Joyz::axis[4], 0);
+}
+
+// Two pads act as one: either one's buttons and sticks count, and losing one leaves the other.
+TEST_F(Pad, EveryConnectedPadIsPolledAndOneGoingLeavesTheOther) {
+  auto second = std::make_shared<kit::FakeGameInputDevice>("Second");
+  Joyz::connect(second);
+  std::vector<int> got;
+  KeySelector::joyHandler = [&](int b) { got.push_back(b); };
+  button(0, 1);                    // A on the first pad
+  second->values[0] = -0.9;        // the second pad's stick pushed left
+  second->values[6 + 3] = 1;       // Y on the second
+  Joyz::listenToMovement();
+  EXPECT_TRUE(Joyz::isHeld(0));
+  EXPECT_TRUE(Joyz::isHeld(3));
+  EXPECT_TRUE(Joyz::movingLeft);
+  EXPECT_EQ(got, std::vector<int>{0});  // one hook call, for the first new press
+
+  Joyz::deviceGone(second.get());
+  Joyz::listenToMovement();
+  EXPECT_TRUE(Joyz::isHeld(0)) << "the first pad goes on";
+  EXPECT_FALSE(Joyz::isHeld(3));
+  EXPECT_FALSE(Joyz::movingLeft);
+  EXPECT_TRUE(Joyz::connected());
+  Joyz::deviceGone(pad.get());
+  EXPECT_FALSE(Joyz::isHeld(0));
+  EXPECT_FALSE(Joyz::connected());
 }

@@ -139,30 +139,39 @@ TEST_F(App, KeyRepeatReachesHookOnceAndBadCodesAreDropped) {
   EXPECT_FALSE(Keyz::isHeld(199));
 }
 
+// Plugging and unplugging rewrite one log line; every pad plugged in is polled, and the one
+// removed reads released while the other goes on.
 TEST_F(App, GamepadHotPlugLogsAndRemovedPadReadsReleased) {
   auto first = std::make_shared<kit::FakeGameInputDevice>("First");
-  auto second = std::make_shared<kit::FakeGameInputDevice>("Second");
+  auto second = std::make_shared<kit::FakeGameInputDevice>("Se\xc3\xb1or \xe2\x84\xa2");
   const size_t before = Main::i->oakLog->logs.size();  // the intro's own lines
   kit::GameInput::deviceAdded(first);
   kit::GameInput::deviceAdded(second);
-  EXPECT_EQ(Joyz::device, second);
+  EXPECT_EQ(Joyz::devices, (std::vector<std::shared_ptr<kit::GameInputDevice>>{first, second}));
   EXPECT_TRUE(first->enabled);
   auto texts = Main::i->oakLog->texts();
-  ASSERT_EQ(texts.size(), before + 2);
-  EXPECT_EQ(texts.back(), "Gamepad device detected:  Second");
+  ASSERT_EQ(texts.size(), before + 1);
+  EXPECT_EQ(texts.back(), "Gamepad device detected:  Se?or ?") << "one ? per character";
   EXPECT_EQ(Main::i->oakLog->logs.back().delay, 200);
 
   second->values[6 + Joyz::DPAD_UP] = 1;
   second->values[1] = 0.9;
+  first->values[6 + 0] = 1;
   step();
   EXPECT_TRUE(Joyz::movingUp);
+  EXPECT_TRUE(Joyz::isHeld(0));
   kit::GameInput::deviceRemoved(second);
   EXPECT_EQ(Main::i->oakLog->texts().back(), "Gamepad device removed.");
+  EXPECT_EQ(Main::i->oakLog->texts().size(), before + 1);
   step();
   EXPECT_FALSE(Joyz::movingUp);
   EXPECT_FALSE(Joyz::isMoving);
   EXPECT_FALSE(Joyz::isHeld(Joyz::DPAD_UP));
-  EXPECT_EQ(Joyz::device, nullptr);
+  EXPECT_TRUE(Joyz::isHeld(0)) << "the first pad is still in the player's hands";
+  kit::GameInput::deviceRemoved(first);
+  step();
+  EXPECT_FALSE(Joyz::isHeld(0));
+  EXPECT_FALSE(Joyz::connected());
 }
 
 TEST_F(App, SceneSwitchFromTweenCallbackHappensOutsideSceneUpdate) {

@@ -81,7 +81,7 @@ void BindingWait::buttonAssigned(int id) {
   if (row) row->setText(label + joyBindingName(field));
 }
 
-bool BindingWait::mayGiveUp() const { return kind_ == Kind::Button && !Joyz::device; }
+bool BindingWait::mayGiveUp() const { return kind_ == Kind::Button && !Joyz::connected(); }
 
 void BindingWait::update() {
   if (kind_ != Kind::Button) return;

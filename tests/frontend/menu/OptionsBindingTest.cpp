@@ -20,13 +20,13 @@ constexpr int ESCAPE = 27;
 class OptionsBindingTest : public OptionsTest {
  protected:
   void TearDown() override {
-    Joyz::device.reset();
+    Joyz::devices.clear();
     OptionsTest::TearDown();
   }
   // A pad whose buttons the test holds by hand; control 6 + id is button id.
   std::shared_ptr<kit::FakeGameInputDevice> plugPad() {
     auto pad = std::make_shared<kit::FakeGameInputDevice>("pad");
-    Joyz::device = pad;
+    Joyz::connect(pad);
     Joyz::listenToMovement();
     return pad;
   }
@@ -204,7 +204,7 @@ TEST_F(OptionsBindingTest, PadWaitWithoutAPadIsGivenUpByEscapeOrAClick) {
     click(row(GAMEPAD, 0));
     EXPECT_EQ(screen->currentOpt, OptionsScreen::OPT_MAIN);
     screen->removed();
-    Joyz::device.reset();
+    Joyz::devices.clear();
   }
 }
 
