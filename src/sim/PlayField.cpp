@@ -118,6 +118,7 @@ void PlayField::initLevel(const std::shared_ptr<Level>& level, int character) {
   // A stage takes over no running special, shield or magnet from the one before, so a stage
   // started live and its replay start alike.
   player->resetSpecials();
+  player->holdBackActionsHeldNow();
   if (level && level->replay) {
     Replay& r = *level->replay;
     r.lives = hud->lives;

@@ -44,6 +44,25 @@ void Player::readInput() {
       Keyz::isHeld(KeyConfig::specialOffensive) || Joyz::checkJoy(Joyz::SPECIAL_OFFENSIVE);
   isSpecialDefense =
       Keyz::isHeld(KeyConfig::specialDefensive) || Joyz::checkJoy(Joyz::SPECIAL_DEFENSIVE);
+  heldBack(isShooting, Tick::SHOOT);
+  heldBack(isMagnet, Tick::MAGNET);
+  heldBack(isSpecialAttack, Tick::SPECIAL_ATTACK);
+  heldBack(isSpecialDefense, Tick::SPECIAL_DEFENSE);
+}
+
+void Player::heldBack(bool& input, int bit) {
+  if (!(heldBack_ & bit)) return;
+  if (input) input = false;
+  else heldBack_ &= ~bit;
+}
+
+void Player::holdBackActionsHeldNow() {
+  heldBack_ = 0;
+  if (field.playingReplay) return;
+  readInput();
+  heldBack_ = (isShooting ? Tick::SHOOT : 0) | (isMagnet ? Tick::MAGNET : 0) |
+              (isSpecialAttack ? Tick::SPECIAL_ATTACK : 0) |
+              (isSpecialDefense ? Tick::SPECIAL_DEFENSE : 0);
 }
 
 void Player::update() {

@@ -69,9 +69,16 @@ class Player : public Entity {
   // What a fresh player holds of the specials, the magnet and the aura: a stage starts with no
   // special running, so live play and its replay start alike.
   void resetSpecials();
+  // The shot, magnet and specials whose key or button is down as a stage starts (the press that
+  // chose Continue, a key held through the fade) wait for their release: a menu press never
+  // becomes a shot or spends power. Movement and focus are taken as held.
+  void holdBackActionsHeldNow();
 
  private:
   void readInput();
+  // Clears `input` while `bit` is held back, and lets `bit` go once the input is released.
+  void heldBack(bool& input, int bit);
+  int heldBack_ = 0;  // Tick bits
   void move();
   void runSpecials();
   void launch(SpecialMode& special, int bit);

@@ -137,6 +137,20 @@ TEST_F(PlayerTest, RecordsOnlyTheInputThatTookEffect) {
   }
 }
 
+// The accept press that chose Continue (or a key held through the fade) may be the shot's or a
+// special's too: held as the stage starts, they wait for their release; movement goes at once.
+TEST_F(PlayerTest, ActionsHeldAsTheStageStartsWaitForTheirRelease) {
+  hold(SHOOT | Tick::SPECIAL_ATTACK | MAGNET | UP);
+  field->initLevel(nullptr, Player::CHAR_ONE);
+  run.power = 2;
+  frames(SHOOT | Tick::SPECIAL_ATTACK | MAGNET | UP, 3);
+  EXPECT_EQ(player->currentTick.val, UP);
+  EXPECT_EQ(run.power, 2) << "no special launched";
+  frame(UP);
+  frame(SHOOT);
+  EXPECT_EQ(player->currentTick.val, SHOOT) << "a fresh press counts";
+}
+
 TEST_F(PlayerTest, GamepadDirectionsAndButtonsCountAsKeys) {
   Joyz::movingUp = true;
   Joyz::held.assign(40, false);
