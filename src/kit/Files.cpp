@@ -143,9 +143,7 @@ void removeStalePrivateTemporaries(const std::string& path) {
       ::unlink(it->path().c_str());
   }
 }
-}  // namespace
 
-namespace {
 // A link at the path is written through: the file it names is replaced, beside itself, and the
 // link stays a link. A link to nothing is replaced like a file.
 std::string linkTarget(const std::string& path) {
@@ -166,7 +164,7 @@ void writeText(const std::string& pathAsGiven, const std::string& text) {
   const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
     fail("cannot write", path, EACCES);
-  const mode_t mode = replacing ? (old.st_mode & 07777) : 0644;
+  const mode_t mode = replacing ? (old.st_mode & 0777) : 0644;
   std::string tmp = path + ".tmp";
   // A stale temporary (or a link someone left there) is removed first, and the new one is made
   // fresh, never followed, so the write cannot land anywhere but beside the file.

@@ -97,8 +97,8 @@ class Stage : public Container {
   void pointerEvent(const char* type, DisplayObject* target, double x, double y);
   std::shared_ptr<Window> window_;
   std::weak_ptr<Tweenable> hover_, pressed_, lastClicked_;
-  bool droppedPress_ = false;
-  bool hasFocus_ = true;  // the left press now held is a dropped repeat
+  bool droppedPress_ = false;  // the left press now held is a dropped repeat
+  bool hasFocus_ = true;
   bool exitRequested_ = false;
   int exitCode_ = 0;
   bool pendingResize_ = false;

@@ -109,6 +109,7 @@ void write(const std::string& path, const std::string& text, const Messages& m) 
     if (heldFiles().count(path)) {
       keepAside(path);
       heldFiles().erase(path);
+      logError("The old " + path + " is kept as " + badCopyName(path, 1));
     }
     kit::Files::writeText(path, text);
     logNotice(m.saved + path);

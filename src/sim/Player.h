@@ -78,8 +78,9 @@ class Player : public Entity {
   void readInput();
   // Clears `input` while `bit` is held back, and lets `bit` go once the input is released.
   void heldBack(bool& input, int bit);
-  int heldBack_ = 0;  // Tick bits
   void move();
   void runSpecials();
   void launch(SpecialMode& special, int bit);
+
+  int heldBack_ = 0;  // Tick bits of the actions waiting for their release
 };

@@ -337,6 +337,7 @@ TEST_F(SettingsFile, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
 
   fs::remove("settings.cfg.bad");
   Settings::saveSettings();
+  EXPECT_TRUE(showsLineStartingWith("The old settings.cfg is kept as settings.cfg.bad"));
   EXPECT_EQ(readFile("settings.cfg.bad"), "{\"soundVolume\":");
   EXPECT_NE(readFile("settings.cfg").find("\"soundVolume\":40"), std::string::npos);
 }

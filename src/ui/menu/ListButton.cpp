@@ -1,11 +1,11 @@
 #include "ui/menu/ListButton.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
 #include "ui/menu/MenuPictures.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr int W = 400, H = 35;
