@@ -154,7 +154,9 @@ int Renderer::effects(std::vector<float>& tileData, EffectList& list) {
   for (size_t end = n; end > 0;) {
     const size_t begin = end > BLOCK ? end - BLOCK : 0;
     float* out = block;
-    for (EffectParticle* e = base + end; e-- != base + begin;) {
+    // By index: a pointer stepped below the list's first item would be undefined.
+    for (size_t i = end; i-- > begin;) {
+      EffectParticle* e = base + i;
       if (e->removed) continue;
       const int tick = e->tick + 1;
       if (tick >= e->tickLength) continue;
@@ -198,10 +200,9 @@ int Renderer::effects(std::vector<float>& tileData, EffectList& list) {
       k->scale = ns;
       if (k->emitter) {
         // Last use of the sprite: the emitter may append to this list and move it.
-        const ptrdiff_t at = e - base, to = k - base;
+        const ptrdiff_t to = k - base;
         tickEmitter(*k);
         base = &list[0];
-        e = base + at;
         kept = base + to;
       }
     }
