@@ -40,7 +40,9 @@ void RunState::addScore(double points) {
 }
 
 void RunState::minusLife() {
-  --lives;
+  // Health never goes below empty, and a hit taken at empty ends the run too: a run that
+  // started empty would otherwise go on for ever.
+  lives = std::max(lives - 1, 0);
   if (lives == 0 && !Consts::INVULNERABLE)
     onDeath();
   else

@@ -1,6 +1,10 @@
 #include "ui/VevirProgressBar.h"
 
+#include <algorithm>
+
 void VevirProgressBar::update(double p) {
+  // A share past either end fills the track to that end, never beyond it.
+  p = std::clamp(p, 0.0, 1.0);
   graphics.clear();
   graphics.beginFill(COLOR_BACK, 1);
   graphics.drawRect(0, 0, w, h);

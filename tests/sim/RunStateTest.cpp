@@ -51,13 +51,13 @@ TEST(RunState, ScoreTurnsIntoPowerBesideHealth) {
 TEST(RunState, LosingHealth) {
   struct Case {
     int lives;
-    int hurts, deaths;
-  } cases[] = {{2, 1, 0}, {1, 0, 1}, {0, 1, 0}};
+    int livesAfter, hurts, deaths;
+  } cases[] = {{2, 1, 1, 0}, {1, 0, 0, 1}, {0, 0, 0, 1}, {-3, 0, 0, 1}};  // empty or below ends it
   for (const auto& c : cases) {
     RecordingRun run;
     run.lives = c.lives;
     run.minusLife();
-    EXPECT_EQ(run.lives, c.lives - 1);
+    EXPECT_EQ(run.lives, c.livesAfter) << c.lives;
     EXPECT_EQ(run.hurts, c.hurts) << c.lives;
     EXPECT_EQ(run.deaths, c.deaths) << c.lives;
   }

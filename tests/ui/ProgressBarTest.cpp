@@ -38,6 +38,14 @@ TEST(ProgressBar, WhiteBarGlidesAfterThePinkOne) {
   zero.update(0);
   EXPECT_EQ(zero.graphics.shapes()[1].w, 0);
   EXPECT_EQ(zero.graphics.shapes()[2].w, 0);
+
+  // A share past either end fills the track to that end.
+  VevirProgressBar wild(10, 1);
+  wild.update(7);
+  EXPECT_EQ(wild.graphics.shapes()[1].w, 10);
+  wild.update(-3);
+  EXPECT_EQ(wild.graphics.shapes()[1].w, 0);
+  EXPECT_GE(wild.smoothProgress, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/menu/MenuButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/TransitionMeister.h"
@@ -73,9 +74,11 @@ void MenuButton::drawSlider(int value) {
   g.beginFill(0x888888, 1);
   g.drawRect(0, 0, 100, 8);
   g.endFill();
-  if (value != 0) {
+  // A value from an edited file may be any number: the bar stays on its track.
+  const int shown = std::clamp(value, 0, 100);
+  if (shown != 0) {
     g.beginFill(0xFFFFFF, 1);
-    g.drawRect(0, 0, value, 8);
+    g.drawRect(0, 0, shown, 8);
     g.endFill();
   }
 }

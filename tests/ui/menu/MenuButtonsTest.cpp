@@ -35,6 +35,24 @@ class MenuButtonsTest : public testing_support::HeadlessTest {
 
 }  // namespace
 
+TEST_F(MenuButtonsTest, SliderBarStaysOnItsTrack) {
+  MenuButton row(0, "Music volume: ", nullptr, true);
+  const struct {
+    int value;
+    double white;  // 0: no white bar at all
+  } cases[] = {{0, 0}, {37, 37}, {100, 100}, {250, 100}, {-40, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    row.drawSlider(c.value);
+    const auto& shapes = row.sliderG->graphics.shapes();
+    ASSERT_EQ(shapes.size(), c.white > 0 ? 2u : 1u);
+    EXPECT_EQ(shapes[0].w, 100);  // the grey track
+    if (c.white > 0) {
+      EXPECT_EQ(shapes[1].w, c.white);
+    }
+  }
+}
+
 TEST_F(MenuButtonsTest, SliderValueFollowsTheDraggedPointer) {
   std::vector<int> set;
   auto row = std::make_shared<MenuButton>(
