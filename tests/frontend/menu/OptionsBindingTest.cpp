@@ -122,6 +122,28 @@ TEST_F(OptionsBindingTest, TheKeyThatEndsAWaitDoesNothingElse) {
   }
 }
 
+// The same with the pad: A is the pad's accept, so binding Attack to it by the mouse must take
+// one press of A, not two.
+TEST_F(OptionsBindingTest, ThePadButtonThatEndsAWaitDoesNothingElse) {
+  auto pad = plugPad();
+  open(GAMEPAD);
+  MenuButton& attack = row(GAMEPAD, 2);
+  click(attack);
+  screen->update();
+  ASSERT_TRUE(attack.focused);
+  padButton(*pad, 0, true);
+  screen->update();
+  screen->update();
+  EXPECT_EQ(caption(attack), "Attack: A");
+  EXPECT_TRUE(MenuNavigator::enabled) << "no new wait";
+  padButton(*pad, 0, false);
+  screen->update();
+  padButton(*pad, 2, true);  // the next button pressed is not taken for Attack
+  screen->update();
+  EXPECT_EQ(KeyConfig::joyAttack, 0);
+  EXPECT_EQ(savedSettings().value("joyAttack", -1), 0);
+}
+
 TEST_F(OptionsBindingTest, GamepadRowTakesTheNextPadButtonOrTrigger) {
   auto pad = plugPad();
   open(GAMEPAD);
