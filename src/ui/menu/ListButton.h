@@ -17,7 +17,7 @@ class ListButton : public PictureButton {
   // A caption wider than the row (a replay's date, stage, pilot and difficulty) is drawn smaller
   // to fit, down to MIN_FIT of the font's size, rather than cut off in the middle of a word.
   void setText(const std::string& text) override;
-  static constexpr double MIN_FIT = 0.75;
+  static constexpr double MIN_FIT = 0.7;
 
   void onPress() override;
   void setBackgroundInactive() override;

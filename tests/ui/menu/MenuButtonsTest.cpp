@@ -1,6 +1,9 @@
 // The button kinds on a real stage: slider dragging, the small button's four looks, the list row's
 // steady caption, the character panel's pointer area, and the rows a page builds.
+#include <fstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/TransitionMeister.h"
 #include "kit/Display.h"
@@ -182,6 +185,27 @@ TEST_F(MenuButtonsTest, ListRowShrinksALongCaptionToFit) {
       EXPECT_LE(caption.lineWidth(c.label) * s, 370) << "clear of the row's corner mark";
       EXPECT_LE(caption.lineWidth(c.label), caption.width()) << "composed whole";
     }
+  }
+}
+
+// Every label the game writes for a shipped stage reads in full: the widest digits in the date,
+// each pilot and each difficulty.
+TEST_F(MenuButtonsTest, EveryShippedReplayLabelReadsInFull) {
+  ZovadaFonts::init();
+  for (int stage = 1; stage <= 5; ++stage) {
+    std::ifstream in(std::string(LUMAVEX_SOURCE_DIR) + "/assets/common/stage" +
+                     std::to_string(stage) + "/sequence.json");
+    const std::string title = nlohmann::json::parse(in).at("title");
+    for (const char* pilot : {"Rosa", "Violet"})
+      for (const char* difficulty : {"Easy", "Normal", "Hard"}) {
+        const std::string label =
+            "2000-00-00 00:00:00 - " + title + " - " + pilot + " - " + difficulty;
+        SCOPED_TRACE(label);
+        auto row = std::make_shared<ListButton>(0, label, nullptr);
+        const auto& caption = *row->zovadaTxt;
+        EXPECT_LE(caption.lineWidth(label) * caption.scaleX, 370);
+        EXPECT_LE(caption.lineWidth(label), caption.width());
+      }
   }
 }
 
