@@ -152,8 +152,7 @@ void GameScene::logicTick() {
   if (editor) {
     if (Keyz::isHeld(KEY_RELOAD)) {
       if (!editorHeld) {
-        editor->loadData();
-        initLevel(GameDataMeister::level, field.player->char_);
+        reloadStageData();
         editorHeld = true;
       }
     } else {
@@ -191,7 +190,15 @@ void GameScene::playReplay(const std::shared_ptr<Replay>& replay) { field.playRe
 void GameScene::setEditor(bool on) {
   if (!on || editor) return;
   editor = std::make_unique<Editor>();
+  reloadStageData();
+}
+
+void GameScene::reloadStageData() {
   editor->loadData();
+  // A reload that failed leaves the running level in the store, its script partly run: the
+  // stage starts again from a fresh level of the data it had instead.
+  if (GameDataMeister::level && GameDataMeister::level == field.currentLevel)
+    GameDataMeister::buildLevel();
   initLevel(GameDataMeister::level, field.player->char_);
 }
 

@@ -82,6 +82,8 @@ class GameScene : public Scene {
   void playReplay(const std::shared_ptr<Replay>& replay);
   // Makes the stage-data editor, loads its files and restarts the stage; once per scene.
   void setEditor(bool on);
+  // Loads the editor's files and starts the stage again from its beginning.
+  void reloadStageData();
   // One logic step: nothing while paused; else the editor key, the field's step and the draw.
   void logicTick();
   // Pause key or pad button, on its rising edge, while pausable.

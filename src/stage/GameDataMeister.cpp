@@ -619,8 +619,17 @@ void GameDataMeister::loadPatterns(const std::string& text) {
 void GameDataMeister::loadSequence(const std::string& text) {
   try {
     Json doc = Json::parse(text);
-    waveStepsBuilt = 0;
     sequence = std::move(doc);
+  } catch (const Json::exception& e) {
+    reportError("sequence", e.what());
+    return;
+  }
+  buildLevel();
+}
+
+std::shared_ptr<Level> GameDataMeister::buildLevel() {
+  try {
+    waveStepsBuilt = 0;
     level = std::make_shared<Level>();
     Level& lv = *level;
     lv.name = readText(sequence, "title").value_or("");
@@ -650,6 +659,7 @@ void GameDataMeister::loadSequence(const std::string& text) {
   } catch (const StageDataError& e) {
     reportError("sequence", e.what());
   }
+  return level;
 }
 
 void GameDataMeister::resetDefaults() {

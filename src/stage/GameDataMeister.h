@@ -61,6 +61,9 @@ class GameDataMeister {
   // Loads the stage named by one of the known prefixes; any other text loads nothing and gives
   // no level.
   static std::shared_ptr<Level> getLevelByPrefix(const std::string& prefix);
+  // A fresh level from the sequence last parsed, with the kinds loaded now: its stage from the
+  // beginning.
+  static std::shared_ptr<Level> buildLevel();
   static std::string getCurrentCommonPrefix(const std::string& prefix);
   static std::string getCurrentLevelPrefix();
   static std::optional<GameDifficulty> getCurrentDifficulty() { return difficulty; }

@@ -117,11 +117,25 @@ TEST_F(EditorTest, AMissingFileKeepsTheLevelLoadedBefore) {
   EXPECT_EQ(GameDataMeister::sequence, sequenceBefore);
   EXPECT_TRUE(logShows("Error loading level: "));
 
-  // Through the key: the stage restarts from the level it had.
+  // Through the key, well into the stage: it starts again from its beginning with the data it
+  // had, not from the running level, whose script has moved on.
+  steps(600);
+  ASSERT_GT(edited->currentIndex, 0);
+  ASSERT_FALSE(scene->field.enemies.empty());
   kit::Stage::get().keyDown(GameScene::KEY_RELOAD);
   steps(3);
-  EXPECT_EQ(scene->currentLevel(), edited);
-  EXPECT_EQ(edited->name, "This Stage Was Edited");
+  auto restarted = scene->currentLevel();
+  ASSERT_NE(restarted, nullptr);
+  EXPECT_NE(restarted, edited);
+  EXPECT_EQ(restarted->name, "This Stage Was Edited");
+  EXPECT_EQ(restarted->totalTicks, 3);
+  EXPECT_LE(restarted->currentIndex, 2) << "the script runs from its first step";
+  EXPECT_EQ(restarted->sequence.size(), edited->sequence.size());
+  // The restarted stage plays on: its first waves come again.
+  kit::Stage::get().keyUp(GameScene::KEY_RELOAD);
+  steps(597);
+  EXPECT_FALSE(scene->field.enemies.empty());
+  EXPECT_EQ(restarted->currentIndex, edited->currentIndex);
 }
 
 TEST_F(EditorTest, NoEditorNoReload) {
