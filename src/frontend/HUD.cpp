@@ -239,14 +239,14 @@ void HUD::showTitle(const std::string& title, const std::string& subtitle) {
   if (stageTitleSub) stageTitleSub->showText(subtitle, ZovadaFonts::quicksand_book, 0.2, 1.3, 4, 2);
 }
 
-void HUD::setTutorialMessage(const std::string& msg) {
+void HUD::setTutorialMessage(const std::optional<std::string>& msg) {
   if (!tutorialBox) return;
-  if (msg.empty()) {
+  if (msg && msg->empty()) {
     tutorialBox->visible = false;
     return;
   }
   tutorialBox->visible = true;
-  tutorialText->setText(msg);
+  tutorialText->setText(msg.value_or(""));
   tutorialBox->alpha = 0;
   kit::Tweens::tween(tutorialBox, 0.5, {{"alpha", 1}});
   SoundMeister::playSound(SoundMeister::MENU_CLICK, 0);

@@ -3,6 +3,7 @@
 // marker over the field, the stage title and the tutorial box. The run state and its scoring rules
 // are RunState's; this adds the pictures and sounds.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ class HUD : public GameHud {
   void setHighScore(double score) override;
   void refresh() override;
   void updatePower() override;
-  void setTutorialMessage(const std::string& msg) override;
+  void setTutorialMessage(const std::optional<std::string>& msg) override;
   void updateBoss(Boss& boss) override;
   bool bossShown() const override;
 

@@ -29,7 +29,7 @@ class RunState : public LevelHud {
   void resetRun();
 
   // LevelHud: the penalty counts; the pictures are the HUD's.
-  void setTutorialMessage(const std::string&) override {}
+  void setTutorialMessage(const std::optional<std::string>&) override {}
   void setBossPicture(Boss&) override {}
   void updateBoss(Boss&) override {}
   void penaltyScore(int n) override { penalty += n; }

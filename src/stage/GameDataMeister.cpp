@@ -638,7 +638,7 @@ std::shared_ptr<Level> GameDataMeister::buildLevel() {
       const auto type = readText(node, "type");
       if (!type) continue;
       if (*type == "tutorial") {
-        lv.addTutorialMessage(readText(node, "message").value_or(""));
+        lv.addTutorialMessage(readText(node, "message"));
       } else if (*type == "music") {
         lv.addMusicChange(readText(node, "musicName").value_or(""), readBool(node, "musicLoop"));
       } else if (*type == "startFireworks") {

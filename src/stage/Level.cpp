@@ -51,7 +51,7 @@ void Level::addBoss(std::shared_ptr<Boss> boss) {
   sequence.push_back(std::make_unique<SequenceItem_AddBoss>(this, std::move(boss)));
 }
 
-void Level::addTutorialMessage(const std::string& message) {
+void Level::addTutorialMessage(const std::optional<std::string>& message) {
   sequence.push_back(std::make_unique<SequenceItem_Message>(this, message));
 }
 

@@ -2,6 +2,7 @@
 // One stage in play: its script of timed steps, advanced once per logic tick, and the recording
 // of the run's input.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ class Level {
                         std::shared_ptr<const PatternType> attackPattern,
                         std::shared_ptr<std::vector<MoveNode>> movement);
   virtual void addBoss(std::shared_ptr<Boss> boss);
-  virtual void addTutorialMessage(const std::string& message);
+  virtual void addTutorialMessage(const std::optional<std::string>& message);
   virtual void addMusicChange(const std::string& musicName, bool loop);
   virtual void addFireworks();
   virtual void addBgChange(int bg);

@@ -1,6 +1,7 @@
 #pragma once
 // What a running stage script asks of the game around it. The game scene, its HUD and the replay
 // implement these; tests use small fakes.
+#include <optional>
 #include <string>
 
 class Boss;
@@ -35,8 +36,9 @@ class LevelScene {
 class LevelHud {
  public:
   virtual ~LevelHud() = default;
-  // "" hides the tutorial box; any other text shows it.
-  virtual void setTutorialMessage(const std::string& msg) = 0;
+  // "" hides the tutorial box; any other text shows it, and so does a step with no text at all,
+  // with the box empty.
+  virtual void setTutorialMessage(const std::optional<std::string>& msg) = 0;
   virtual void setBossPicture(Boss& boss) = 0;
   // Redraws the boss bar from the running phase's body and keeps it shown.
   virtual void updateBoss(Boss& boss) = 0;

@@ -2,6 +2,7 @@
 // The steps of a stage script. The base step, used by itself, is a delay: it does nothing and
 // may run once `ticksDelay` ticks have passed since the step before it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,9 @@ class SequenceItem_MusicChange : public SequenceItem {
 
 class SequenceItem_Message : public SequenceItem {
  public:
-  SequenceItem_Message(Level* level_, std::string message_)
+  SequenceItem_Message(Level* level_, std::optional<std::string> message_)
       : SequenceItem(level_), message(std::move(message_)) {}
-  std::string message;
+  std::optional<std::string> message;  // none: the script's step had no text
   void execute() override;
 };
 

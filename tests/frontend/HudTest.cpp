@@ -289,6 +289,12 @@ TEST_F(HudTest, TutorialBoxFadesInWithEachMessageAndHidesOnTheEmptyOne) {
   hud->setTutorialMessage("");
   EXPECT_FALSE(hud->tutorialBox->visible);
   EXPECT_EQ(plays(SoundMeister::MENU_CLICK), 2);
+  // A step with no text at all shows the box empty, with its fade and click.
+  hud->setTutorialMessage(std::nullopt);
+  EXPECT_TRUE(hud->tutorialBox->visible);
+  EXPECT_EQ(*hud->tutorialText->getText(), "");
+  EXPECT_EQ(hud->tutorialBox->alpha, 0);
+  EXPECT_EQ(plays(SoundMeister::MENU_CLICK), 3);
 
   // The title lines stand 150 and 100 pixels above the box.
   EXPECT_EQ(hud->stageTitle->y, -150);

@@ -33,7 +33,7 @@ struct FuzzScene : LevelScene {
 };
 
 struct FuzzHud : LevelHud {
-  void setTutorialMessage(const std::string&) override {}
+  void setTutorialMessage(const std::optional<std::string>&) override {}
   void setBossPicture(Boss&) override {}
   void updateBoss(Boss& boss) override {
     // The boss bar reads the running phase's body.

@@ -24,14 +24,16 @@ namespace {
 struct TutorialRun : field_test::RecordingRun {
   const int* tick = nullptr;
   std::vector<std::pair<int, std::string>> shown;
-  void setTutorialMessage(const std::string& msg) override { shown.emplace_back(*tick, msg); }
+  void setTutorialMessage(const std::optional<std::string>& msg) override {
+    shown.emplace_back(*tick, msg.value_or(""));
+  }
 };
 
 // The tutorial's messages, in script order.
 std::vector<std::string> scriptMessages(const Level& level) {
   std::vector<std::string> out;
   for (const auto& step : level.sequence)
-    if (auto* m = dynamic_cast<const SequenceItem_Message*>(step.get())) out.push_back(m->message);
+    if (auto* m = dynamic_cast<const SequenceItem_Message*>(step.get())) out.push_back(m->message.value_or(""));
   return out;
 }
 

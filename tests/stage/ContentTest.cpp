@@ -215,7 +215,7 @@ std::string describe(const Level& level) {
     } else if (auto* m = dynamic_cast<const SequenceItem_MusicChange*>(s)) {
       o << "music " << m->musicName << m->loop;
     } else if (auto* t = dynamic_cast<const SequenceItem_Message*>(s)) {
-      o << "message " << t->message;
+      o << "message " << t->message.value_or("");
     } else if (auto* bg = dynamic_cast<const SequenceItem_BgChange*>(s)) {
       o << "bg " << bg->bg;
     } else if (dynamic_cast<const SequenceItem_Fireworks*>(s)) {

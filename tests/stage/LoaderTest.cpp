@@ -275,9 +275,9 @@ TEST_F(LoaderFixture, ScriptStepsInOrderAndTypeWordsExact) {
     {"type":"changeBackground","bg":5},{"type":"music","musicName":"victory","musicLoop":false},
     {"type":"delay","delayTicks":480},{"type":"startFireworks"},{"type":"Delay","delayTicks":9},
     {"type":"delay","delayTicks":840},{"type":"changeBackground","bg":4},
-    {"type":"tutorial","message":"Hi\nthere"},{"nodes":[]}]})");
+    {"type":"tutorial","message":"Hi\nthere"},{"nodes":[]},{"type":"tutorial"}]})");
   auto& seq = GameDataMeister::level->sequence;
-  ASSERT_EQ(seq.size(), 7u);
+  ASSERT_EQ(seq.size(), 8u);
   EXPECT_EQ(dynamic_cast<SequenceItem_BgChange*>(seq[0].get())->bg, 5);
   auto* music = dynamic_cast<SequenceItem_MusicChange*>(seq[1].get());
   EXPECT_EQ(music->musicName, "victory");
@@ -287,6 +287,8 @@ TEST_F(LoaderFixture, ScriptStepsInOrderAndTypeWordsExact) {
   EXPECT_EQ(seq[4]->ticksDelay, 840);
   EXPECT_EQ(dynamic_cast<SequenceItem_BgChange*>(seq[5].get())->bg, 4);
   EXPECT_EQ(dynamic_cast<SequenceItem_Message*>(seq[6].get())->message, "Hi\nthere");
+  // A message step with no text is not the empty text that hides the box.
+  EXPECT_EQ(dynamic_cast<SequenceItem_Message*>(seq[7].get())->message, std::nullopt);
   EXPECT_EQ(GameDataMeister::level->name, "");
   for (auto& s : seq) EXPECT_EQ(s->level, GameDataMeister::level.get());
 }

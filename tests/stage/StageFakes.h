@@ -52,7 +52,9 @@ struct FakeHud : LevelHud {
   int penalty = 0;
   int bossUpdates = 0;
   int bossPictures = 0;
-  void setTutorialMessage(const std::string& msg) override { messages.push_back(msg); }
+  void setTutorialMessage(const std::optional<std::string>& msg) override {
+    messages.push_back(msg.value_or("(none)"));
+  }
   void setBossPicture(Boss&) override { ++bossPictures; }
   void updateBoss(Boss&) override { ++bossUpdates; }
   void penaltyScore(int n) override { penalty += n; }
