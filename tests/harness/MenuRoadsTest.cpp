@@ -206,8 +206,11 @@ void options(Driver& d, const Size& size, bool shots, bool comeBack) {
     *music = Settings::musicVolume;
     if (mouse) EXPECT_EQ(*music, 75);
     else EXPECT_NEAR(*music, 75, 1);
+    // Kept the moment the key was let go or the drag ended, before any Back.
+    EXPECT_NE(settingsFile().find("\"musicVolume\":" + std::to_string(*music)), std::string::npos)
+        << settingsFile();
   });
-  d.press(Dorodiruv::BACK);  // saves the sliders
+  d.press(Dorodiruv::BACK);  // saves the sliders again
   road.waitForCaption(Dorodiruv::KEYBOARD_CONTROLS).wait(10);
 
   d.open(Dorodiruv::KEYBOARD_CONTROLS, Dorodiruv::MAGNET);

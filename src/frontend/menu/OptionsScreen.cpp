@@ -49,6 +49,9 @@ void OptionsScreen::added() {
 void OptionsScreen::removed() {
   // Leaving while a row waits must not leave the whole menu switched off.
   bindingWait.cancel();
+  // A slider still held as the options close keeps its value.
+  for (auto& row : allButtons)
+    for (auto& item : row) item->onAdjustEnd();
   container->removeChildren();
 }
 
@@ -73,7 +76,7 @@ void OptionsScreen::buildMain() {
 }
 
 void OptionsScreen::buildGraphics() {
-  // Back keeps the brightness chosen by the slider on this page.
+  // Back saves too, as it always has; the slider saved its value when it was let go.
   addButton(Dorodiruv::BACK, [this](MenuButton&) {
     Settings::saveSettings();
     switchOptions(OPT_MAIN);
@@ -98,7 +101,7 @@ void OptionsScreen::buildGraphics() {
 }
 
 void OptionsScreen::buildAudio() {
-  // Back keeps both volumes, and only now does the music already playing take its new volume.
+  // Back saves too, and only now does the music already playing take its new volume.
   addButton(Dorodiruv::BACK, [this](MenuButton&) {
     Settings::saveSettings();
     SoundMeister::changeMusicVolume();
@@ -243,7 +246,7 @@ void OptionsScreen::stepSetting(MenuButton& button, const std::string& caption, 
 }
 
 void OptionsScreen::putSetting(MenuButton& button, const std::string& caption, int& setting, int value) {
-  // Nothing is saved here: the page's Back saves the slider values.
+  // Not saved on every step: the row saves once its change ends.
   setting = value;
   button.setText(caption + std::to_string(value));
   button.drawSlider(value);
@@ -286,6 +289,7 @@ std::shared_ptr<MenuButton> OptionsScreen::addSlider(const std::string& text, Me
                                                      int value) {
   auto b = std::make_shared<MenuButton>(buttonIndex, text, nullptr, true, std::move(increase),
                                         std::move(decrease), std::move(set));
+  b->changeEndCallback = [](MenuButton&) { Settings::saveSettings(); };
   placeRow(b);
   // An edited file may hold any number; the bar never reaches past its track.
   b->drawSlider(std::clamp(value, 0, 100));

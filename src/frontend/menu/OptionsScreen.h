@@ -1,7 +1,8 @@
 #pragma once
 // The options menu: six pages of rows in one entity (main, graphics, audio, keyboard, gamepad,
 // resolution), one shown at a time. Toggles, a resolution choice and a key or button assignment
-// are saved at once; the slider values are saved when the graphics or audio page is left by Back.
+// are saved at once; a slider's value when its change ends (key let go, drag or click over), so
+// closing the window keeps it, and again when its page is left by Back.
 // The main menu and the pause overlay each own one and add it whenever the options open.
 #include <memory>
 #include <string>

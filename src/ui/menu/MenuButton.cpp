@@ -56,6 +56,7 @@ bool MenuButton::interactive() const {
 void MenuButton::hide() {
   visible = false;
   dragged = false;
+  endChange();
 }
 void MenuButton::show() { visible = true; }
 
@@ -104,6 +105,7 @@ void MenuButton::onIncrease() {
   if (!slider || !increaseCallback || !interactive()) return;
   auto keep = weak_from_this().lock();
   auto cb = increaseCallback;
+  changing = true;
   cb(*this);
 }
 
@@ -111,6 +113,18 @@ void MenuButton::onDecrease() {
   if (!slider || !decreaseCallback || !interactive()) return;
   auto keep = weak_from_this().lock();
   auto cb = decreaseCallback;
+  changing = true;
+  cb(*this);
+}
+
+void MenuButton::onAdjustEnd() { endChange(); }
+
+void MenuButton::endChange() {
+  if (!changing) return;
+  changing = false;
+  if (!changeEndCallback) return;
+  auto keep = weak_from_this().lock();
+  auto cb = changeEndCallback;
   cb(*this);
 }
 
@@ -127,6 +141,7 @@ void MenuButton::dragSlider(int x) {
   if (!dragged || !interactive()) return;
   auto keep = weak_from_this().lock();
   const int value = sliderValueAt(x);
+  changing = true;
   if (setSliderCallback) {
     auto cb = setSliderCallback;
     cb(*this, value);
@@ -136,6 +151,7 @@ void MenuButton::dragSlider(int x) {
 
 void MenuButton::mOut(kit::Event&) {
   dragged = false;
+  endChange();
   focusOut();
 }
 
@@ -144,6 +160,9 @@ void MenuButton::mDown(kit::Event& e) {
   dragSlider(buttonX(*this, e));
 }
 
-void MenuButton::mUp(kit::Event&) { dragged = false; }
+void MenuButton::mUp(kit::Event&) {
+  dragged = false;
+  endChange();
+}
 
 void MenuButton::mMove(kit::Event& e) { dragSlider(buttonX(*this, e)); }

@@ -1,7 +1,8 @@
 #pragma once
 // The row of every page and overlay: a plain button (centred caption, a callback on press) or a
 // slider row (caption on the left, a 100-pixel value bar on the right, stepped by holding left or
-// right, or set by dragging the mouse over it).
+// right, or set by dragging the mouse over it). A slider row tells its page once when a change of
+// its value is over, so the page can keep the value without writing on every step.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +23,13 @@ class MenuButton : public PictureButton {
   std::shared_ptr<kit::Sprite> sliderG;
   Callback callback, increaseCallback, decreaseCallback;
   SetCallback setSliderCallback;
+  // Run once when a change ends: the held side let go, the drag or the click on the track over,
+  // or the row hidden mid-change.
+  Callback changeEndCallback;
   bool slider = false;
   bool dragged = false;
+  // The value moved since the last end of a change.
+  bool changing = false;
   int previousSliderVal = 0;
 
   // A row hides whole, the slider bar with it.
@@ -36,6 +42,9 @@ class MenuButton : public PictureButton {
   void onPress() override;
   void onIncrease() override;
   void onDecrease() override;
+  void onAdjustEnd() override;
+  // Runs changeEndCallback if the value moved since the last time.
+  virtual void endChange();
   void setBackgroundInactive() override;
   void setBackgroundActive() override;
   // The value a drag at x (pixels from the row's left edge) sets: 0 up to 285, 100 from 385.

@@ -21,6 +21,8 @@ class FocusableMenuItem : public SpawnableMenuItem {
   // Right or left held while the item is at the navigator's position (sliders step their value).
   virtual void onIncrease() = 0;
   virtual void onDecrease() = 0;
+  // The side held to step the item was let go: a slider's change is over.
+  virtual void onAdjustEnd() {}
   // Set by an accepted focusOn, cleared by an accepted focusOut: the navigator learns the focus
   // only from here.
   bool focused = false;

@@ -11,6 +11,7 @@ MenuGridPtr MenuNavigator::lastArray;
 bool MenuNavigator::acceptMove = true;
 bool MenuNavigator::acceptConfirm = true;
 int MenuNavigator::previousHorizontal = 0;
+std::weak_ptr<FocusableMenuItem> MenuNavigator::adjusting;
 
 namespace {
 MenuItemPtr itemAt(const MenuGrid& g, int row, int column) {
@@ -77,12 +78,19 @@ void MenuNavigator::work(const MenuGridPtr& grid) {
   }
 
   // Sliders step every frame while a side is held; the item need not be focused.
-  if (keyRight || Joyz::movingRight) {
+  const bool stepRight = keyRight || Joyz::movingRight, stepLeft = keyLeft || Joyz::movingLeft;
+  if (stepRight) {
     if (auto it = itemAt(*g, fi, fj)) it->onIncrease();
   }
-  if (keyLeft || Joyz::movingLeft) {
+  if (stepLeft) {
     if (auto it = itemAt(*g, fi, fj)) it->onDecrease();
   }
+  // One end for a whole hold, however many frames it stepped: a slider keeps its value then,
+  // not on every step.
+  const MenuItemPtr stepped = stepRight || stepLeft ? itemAt(*g, fi, fj) : nullptr;
+  const MenuItemPtr before = adjusting.lock();
+  adjusting = stepped;
+  if (before && before != stepped) before->onAdjustEnd();
 }
 
 void MenuNavigator::focusItem(int row, int column, const MenuGridPtr& grid) {
@@ -133,4 +141,5 @@ void MenuNavigator::reset() {
   acceptMove = true;
   acceptConfirm = true;
   previousHorizontal = 0;
+  adjusting.reset();
 }

@@ -16,6 +16,8 @@ class MenuNavigator {
   static bool acceptMove;
   static bool acceptConfirm;
   static int previousHorizontal;
+  // The item a held side stepped last frame; it hears onAdjustEnd once the side is let go.
+  static std::weak_ptr<FocusableMenuItem> adjusting;
 
   // Once per frame from the update of the page or overlay whose menu is active.
   static void work(const MenuGridPtr& grid);

@@ -154,8 +154,9 @@ TEST_F(OptionsTest, HitDisplayFromAnEditedFileCyclesIntoRange) {
   }
 }
 
-// Slider values are kept in memory while they change and written only by their page's Back.
-TEST_F(OptionsTest, SlidersAreSavedByTheirPagesBackOnly) {
+// A slider's value is written when its change ends (the held side let go, the drag or the click on
+// the track over), never while it is still moving; its page's Back writes it too.
+TEST_F(OptionsTest, SlidersAreSavedWhenTheirChangeEnds) {
   struct Case {
     int page;
     size_t row;
@@ -168,6 +169,7 @@ TEST_F(OptionsTest, SlidersAreSavedByTheirPagesBackOnly) {
       {OptionsScreen::OPT_AUDIO, 2, &Settings::soundVolume, "soundVolume", "Sound volume: "},
       {OptionsScreen::OPT_GRAPHICS, 6, &Settings::bgBrightness, "bgBrightness", "BG Brightness: "},
   };
+  auto& s = kit::Stage::get();
   for (auto& c : cases) {
     SCOPED_TRACE(c.key);
     *c.setting = 97;
@@ -177,29 +179,54 @@ TEST_F(OptionsTest, SlidersAreSavedByTheirPagesBackOnly) {
     EXPECT_EQ(caption(slider), std::string(c.caption) + "97");
     EXPECT_EQ(slider.previousSliderVal, 97);
 
-    // Right held on the row: one step a frame, stopping at 100.
+    // Right held on the row: one step a frame, stopping at 100; written once it is let go.
     MenuNavigator::focusItem(static_cast<int>(c.row));
     keyDown(KeyConfig::moveRight);
     for (int expected : {98, 99, 100, 100}) {
       screen->update();
       EXPECT_EQ(*c.setting, expected);
+      EXPECT_EQ(savedSettings().value(c.key, -1), 97) << "written while the key is held";
     }
     keyUp(KeyConfig::moveRight);
+    screen->update();
     EXPECT_EQ(caption(slider), std::string(c.caption) + "100");
     EXPECT_EQ(slider.previousSliderVal, 100);
+    EXPECT_EQ(savedSettings().value(c.key, -1), 100);
 
-    // A drag sets the value under the pointer.
-    kit::Point p = slider.localToGlobal({MenuButton::SLIDER_X_OFFSET + 40, 25});
-    kit::Stage::get().mouseMove(p.x, p.y);
-    kit::Stage::get().mouseButton(1, true, p.x, p.y);
-    kit::Stage::get().mouseButton(1, false, p.x, p.y);
+    // A drag sets the value under the pointer and is written when the button comes up.
+    auto at = [&](int x) { return slider.localToGlobal({double(MenuButton::SLIDER_X_OFFSET + x), 25.0}); };
+    kit::Point p = at(40);
+    s.mouseMove(p.x, p.y);
+    s.mouseButton(1, true, p.x, p.y);
     EXPECT_EQ(*c.setting, 40);
-    EXPECT_EQ(caption(slider), std::string(c.caption) + "40");
-    EXPECT_EQ(savedSettings().value(c.key, -1), 97);
+    p = at(55);
+    s.mouseMove(p.x, p.y);
+    screen->update();
+    EXPECT_EQ(*c.setting, 55);
+    EXPECT_EQ(caption(slider), std::string(c.caption) + "55");
+    EXPECT_EQ(savedSettings().value(c.key, -1), 100) << "written during the drag";
+    s.mouseButton(1, false, p.x, p.y);
+    EXPECT_EQ(savedSettings().value(c.key, -1), 55);
 
+    // A click on the track; a drag that leaves the row ends there.
+    p = at(20);
+    s.mouseMove(p.x, p.y);
+    s.mouseButton(1, true, p.x, p.y);
+    s.mouseButton(1, false, p.x, p.y);
+    EXPECT_EQ(savedSettings().value(c.key, -1), 20);
+    s.mouseButton(1, true, p.x, p.y);
+    p = at(70);
+    s.mouseMove(p.x, p.y);
+    EXPECT_EQ(savedSettings().value(c.key, -1), 20);
+    s.mouseMove(p.x, p.y + 200);
+    EXPECT_EQ(savedSettings().value(c.key, -1), 70);
+    s.mouseButton(1, false, p.x, p.y + 200);
+
+    // Back still writes the page's values.
+    std::filesystem::remove(Settings::PATH);
     click(row(c.page, 0));
     EXPECT_EQ(screen->currentOpt, OptionsScreen::OPT_MAIN);
-    EXPECT_EQ(savedSettings().value(c.key, -1), 40);
+    EXPECT_EQ(savedSettings().value(c.key, -1), 70);
     screen->removed();
   }
 
@@ -213,10 +240,13 @@ TEST_F(OptionsTest, SlidersAreSavedByTheirPagesBackOnly) {
     EXPECT_EQ(Settings::soundVolume, expected);
   }
   keyUp(KeyConfig::moveLeft);
+  screen->update();
+  EXPECT_EQ(savedSettings().value("soundVolume", -1), 0);
   screen->switchOptions(OptionsScreen::OPT_MAIN);
+  Settings::soundVolume = 33;
   click(row(OptionsScreen::OPT_MAIN, 0));
   EXPECT_EQ(backs, 1);
-  EXPECT_EQ(savedSettings().value("soundVolume", -1), 40);
+  EXPECT_EQ(savedSettings().value("soundVolume", -1), 0);
   screen->removed();
 
   // A volume from an edited file is shown as it is, its bar stays on the track, and the first

@@ -64,6 +64,8 @@ TEST_F(MenuButtonsTest, SliderValueFollowsTheDraggedPointer) {
   row->x = 100, row->y = 200;  // the pointer is measured from the row's own edge
   stage().addChild(row);
   row->drawSlider(50);
+  int ends = 0;  // one per finished change, not one per value set
+  row->changeEndCallback = [&](MenuButton&) { ++ends; };
   runGrid({{row}});
 
   const struct {
@@ -80,8 +82,11 @@ TEST_F(MenuButtonsTest, SliderValueFollowsTheDraggedPointer) {
     EXPECT_EQ(row->previousSliderVal, c.value);
     stage().mouseMove(100 + 335, 225);  // dragging follows the pointer
     EXPECT_EQ(set.back(), 50);
+    const int endsBefore = ends;
     stage().mouseButton(1, false, 100 + 335, 225);
+    EXPECT_EQ(ends, endsBefore + 1);
   }
+  EXPECT_EQ(ends, 7);
   EXPECT_EQ(MenuButton::sliderValueAt(285), 0);
   EXPECT_EQ(MenuButton::sliderValueAt(386), 100);
 
@@ -91,14 +96,18 @@ TEST_F(MenuButtonsTest, SliderValueFollowsTheDraggedPointer) {
   stage().mouseMove(100 + 300, 600);
   EXPECT_FALSE(row->dragged);
   EXPECT_FALSE(row->focused);
+  EXPECT_EQ(ends, 8);
   set.clear();
   stage().mouseMove(100 + 320, 225);
   EXPECT_TRUE(set.empty());
+  stage().mouseMove(100 + 320, 600);
+  EXPECT_EQ(ends, 8) << "passing over the row changed nothing";
 
   // A row hidden mid-drag (its page left by the keyboard) hears no mouse-up: shown again, it
   // must not follow the pointer.
   stage().mouseButton(1, true, 100 + 300, 225);
   row->hide();
+  EXPECT_EQ(ends, 9);
   stage().mouseButton(1, false, 100 + 300, 225);
   row->show();
   set.clear();

@@ -14,7 +14,7 @@ namespace {
 
 class FakeItem : public FocusableMenuItem {
  public:
-  int focusOns = 0, presses = 0, increases = 0, decreases = 0;
+  int focusOns = 0, presses = 0, increases = 0, decreases = 0, adjustEnds = 0;
   double spawnDelay = -1;
   void spawnAnim(double delay) override { spawnDelay = delay; }
   void hide() override {}
@@ -27,6 +27,7 @@ class FakeItem : public FocusableMenuItem {
   void onPress() override { ++presses; }
   void onIncrease() override { ++increases; }
   void onDecrease() override { ++decreases; }
+  void onAdjustEnd() override { ++adjustEnds; }
   int getTabIndex() const override { return 0; }
   void setTabIndex(int) override {}
 };
@@ -149,6 +150,41 @@ TEST_F(MenuNavigatorTest, FocusAndArmingRules) {
     EXPECT_EQ(presses, c.presses);
     EXPECT_EQ(increases, c.increases);
   }
+}
+
+// A hold ends once, when both sides are let go or the steps move to another item, and the end
+// reaches the item stepped even after its page's grid was replaced.
+TEST_F(MenuNavigatorTest, AHeldSideEndsOnceOnTheItemItStepped) {
+  TransitionMeister::allowInteraction = true;
+  auto a = std::make_shared<FakeItem>(), b = std::make_shared<FakeItem>();
+  auto grid = std::make_shared<MenuGrid>(MenuGrid{{a}, {b}});
+  a->focused = true;
+  auto frame = [&](int in, const MenuGridPtr& g) {
+    apply(in);
+    MenuNavigator::work(g);
+  };
+  for (int in : {int(RIGHT), int(RIGHT), int(LEFT), RIGHT | LEFT}) frame(in, grid);
+  EXPECT_EQ(a->increases, 3);
+  EXPECT_EQ(a->adjustEnds, 0);
+  frame(0, grid);
+  frame(0, grid);
+  EXPECT_EQ(a->adjustEnds, 1);
+
+  // The pointer takes the focus to the row below while the side is held: the first row's hold
+  // is over, the second's begins.
+  frame(RIGHT, grid);
+  MenuNavigator::focusItem(1);
+  frame(RIGHT, grid);
+  EXPECT_EQ(a->adjustEnds, 2);
+  EXPECT_EQ(b->increases, 1);
+  EXPECT_EQ(b->adjustEnds, 0);
+
+  // The side is let go once another page is on: the end still reaches the row it stepped.
+  auto other = std::make_shared<FakeItem>();
+  frame(0, std::make_shared<MenuGrid>(MenuGrid{{other}}));
+  EXPECT_EQ(b->adjustEnds, 1);
+  EXPECT_EQ(other->adjustEnds, 0);
+  EXPECT_EQ(a->adjustEnds, 2);
 }
 
 TEST_F(MenuNavigatorTest, KeepsLastGridAndStaggersSpawns) {
