@@ -8,6 +8,7 @@
 
 #include "kit/Error.h"
 #include "kit/Stage.h"
+#include "kit/WindowFit.h"
 #include "kit/platform/GLWindow.h"
 #include "kit/platform/Gamepads.h"
 #include "kit/platform/Keymap.h"
@@ -24,12 +25,34 @@ class SdlWindow : public Window {
   explicit SdlWindow(SDL_Window* w) : w_(w) {}
   void requestSize(int width, int height) override {
     if (width < 1 || height < 1) return;
+    const Uint32 flags = SDL_GetWindowFlags(w_);
+    if (flags & SDL_WINDOW_FULLSCREEN) {
+      // Only the size the window goes back to; it is fitted when the window comes back.
+      SDL_SetWindowSize(w_, width, height);
+      return;
+    }
     // The window manager keeps a maximised window at its size whatever we ask, while SDL reports
     // the asked size at once: the picture would fill a corner of the window and clicks would land
     // beside it. Leaving the maximised state first lets the window take the size.
-    const Uint32 flags = SDL_GetWindowFlags(w_);
-    if ((flags & SDL_WINDOW_MAXIMIZED) && !(flags & SDL_WINDOW_FULLSCREEN)) SDL_RestoreWindow(w_);
-    SDL_SetWindowSize(w_, width, height);
+    if (flags & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(w_);
+    // A size larger than the desktop would run off it: the window is fitted to the usable area
+    // and, if it would still run off, centred there. The resolution setting stays as chosen.
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(w_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+      SDL_SetWindowSize(w_, width, height);
+      return;
+    }
+    FrameBorders borders;
+    if (SDL_GetWindowBordersSize(w_, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0)
+      borders = {};  // not told: the inside alone is fitted
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w_, &x, &y);
+    const WindowPlace p =
+        fitWindow(width, height, x, y, {usable.x, usable.y, usable.w, usable.h}, borders);
+    SDL_SetWindowSize(w_, p.width, p.height);
+    if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
   }
   void setFullscreen(bool on) override {
     SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
