@@ -60,11 +60,19 @@ double ScreenMeister::getZoom() {
 }
 
 void ScreenMeister::setResolution(const ScreenRes& res) {
+  const bool leavingFixed = res.automatic && !Settings::resolution.automatic;
   Settings::resolution = res;
   if (Settings::fullscreen || stage().stageWidth != res.width ||
       stage().stageHeight != res.height) {
-    // The automatic entry asks for 0 x 0, which leaves the window as it is.
-    stage().requestWindowSize(res.width, res.height);
+    if (leavingFixed) {
+      // The window was sized for the fixed resolution: Auto starts again from the window of a
+      // fresh start, the designed 940 x 720.
+      const ScreenRes& start = Settings::allResolutions.at(1);
+      stage().requestWindowSize(start.width, start.height);
+    } else {
+      // Auto chosen again asks for 0 x 0, which leaves the player's window as it is.
+      stage().requestWindowSize(res.width, res.height);
+    }
     notifyScene();
     if (Main::i) Main::i->positionDebug();
   }

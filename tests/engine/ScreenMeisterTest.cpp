@@ -110,6 +110,28 @@ TEST_F(Screen, AutomaticEntryNeverResizesTheWindow) {
   EXPECT_DOUBLE_EQ(Main::i->screen2D->scaleX, 1);
 }
 
+// The window was sized for the fixed resolution; going back to Auto gives the window a fresh start
+// has, while choosing Auto again leaves a window the player sized alone.
+TEST_F(Screen, AutomaticAfterAFixedResolutionReturnsToTheStartWindow) {
+  ScreenMeister::setResolution(fixed(1920, 1080));
+  steps(3);
+  ASSERT_EQ(kit::Stage::get().stageWidth, 1920);
+  ScreenMeister::setResolution(Settings::allResolutions[0]);
+  EXPECT_EQ(win()->lastWidth, 940);
+  EXPECT_EQ(win()->lastHeight, 720);
+  steps(3);
+  EXPECT_EQ(kit::Stage::get().stageWidth, 940);
+  EXPECT_EQ(kit::Stage::get().stageHeight, 720);
+  EXPECT_EQ(ScreenMeister::getWidth(), 940);
+  EXPECT_DOUBLE_EQ(Main::i->screen2D->scaleX, 1);
+
+  stageSize(1200, 900);
+  win()->requests = 0;
+  ScreenMeister::setResolution(Settings::allResolutions[0]);
+  EXPECT_EQ(win()->requests, 0);
+  EXPECT_EQ(ScreenMeister::getWidth(), 1200);
+}
+
 TEST_F(Screen, RefusedSizeDoesNotPingPong) {
   // The window manager will not go above 1366 x 768.
   win()->maxWidth = 1366;
