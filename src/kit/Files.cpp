@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -61,9 +62,11 @@ std::vector<std::string> readDirectory(const std::string& path) {
   return out;
 }
 
-std::string readText(const std::string& path, size_t maxBytes) {
-  // Non-blocking open: a named pipe at the path would otherwise wait for a writer for good. Only
-  // regular files are read (a pipe or a device like /dev/zero may never end).
+namespace {
+// Opens a regular file for reading and checks it against the limit. Non-blocking open: a named
+// pipe at the path would otherwise wait for a writer for good. Only regular files are read (a
+// pipe or a device like /dev/zero may never end).
+int openRegular(const std::string& path, size_t maxBytes, FileStamp& stamp) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail("cannot open", path, errno);
   struct stat st;
@@ -84,27 +87,53 @@ std::string readText(const std::string& path, size_t maxBytes) {
                            " bytes)",
                        size);
   }
+  stamp.bytes = size;
+  stamp.modifiedNanos = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL +
+                        static_cast<long long>(st.st_mtim.tv_nsec);
+  return fd;
+}
+
+// Reads from fd until the end or until `want` bytes; more than maxBytes is refused.
+std::string readOpen(int fd, const std::string& path, size_t want, size_t reserve,
+                     size_t maxBytes) {
   std::string out;
-  out.reserve(static_cast<size_t>(size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      fail("cannot read", path, e);
+  try {
+    out.reserve(std::min(want, reserve));
+    char buf[65536];
+    while (out.size() < want) {
+      ssize_t n = ::read(fd, buf, std::min(sizeof buf, want - out.size()));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail("cannot read", path, errno);
+      }
+      if (n == 0) break;
+      out.append(buf, static_cast<size_t>(n));
+      // The file grew while we read it: still never hold more than the limit.
+      if (out.size() > maxBytes)
+        throw FileTooLarge("cannot read " + path + ": file too large", out.size());
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-    // The file grew while we read it: still never hold more than the limit.
-    if (out.size() > maxBytes) {
-      ::close(fd);
-      throw FileTooLarge("cannot read " + path + ": file too large", out.size());
-    }
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
   ::close(fd);
   return out;
+}
+}  // namespace
+
+std::string readText(const std::string& path, size_t maxBytes, FileStamp* stamp) {
+  FileStamp s;
+  const int fd = openRegular(path, maxBytes, s);
+  if (stamp) *stamp = s;
+  return readOpen(fd, path, SIZE_MAX, static_cast<size_t>(s.bytes), maxBytes);
+}
+
+std::string readHead(const std::string& path, size_t headBytes, size_t maxBytes,
+                     FileStamp* stamp) {
+  FileStamp s;
+  const int fd = openRegular(path, maxBytes, s);
+  if (stamp) *stamp = s;
+  return readOpen(fd, path, headBytes, static_cast<size_t>(s.bytes), maxBytes);
 }
 
 namespace {

@@ -14,10 +14,23 @@ bool isDirectory(const std::string& path);
 void createDirectory(const std::string& path);
 // Entry names (not paths) in the order the system lists them; "." and ".." left out.
 std::vector<std::string> readDirectory(const std::string& path);
+// What tells one version of a file from the next: its size and modification time.
+struct FileStamp {
+  unsigned long long bytes = 0;
+  long long modifiedNanos = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // The whole file as bytes. Throws FileError when it cannot be read (missing, a directory, a pipe
 // or device rather than a regular file, ...), and FileTooLarge, before reading anything, when it
-// holds more than maxBytes.
-std::string readText(const std::string& path, size_t maxBytes = SIZE_MAX);
+// holds more than maxBytes. When stamp is given it receives the stamp of the file that was read.
+std::string readText(const std::string& path, size_t maxBytes = SIZE_MAX,
+                     FileStamp* stamp = nullptr);
+// At most the first headBytes bytes of the file, with readText's refusals (FileTooLarge when the
+// whole file holds more than maxBytes): a look at the start of a big file costs no more than the
+// start.
+std::string readHead(const std::string& path, size_t headBytes, size_t maxBytes = SIZE_MAX,
+                     FileStamp* stamp = nullptr);
 // Writes the whole text to a temporary file in the same folder, flushes it to disk, renames it
 // over path and flushes the folder, so a crash, a power cut or a full disk mid-write leaves the
 // old file or the new one, never neither. Nothing lying at the usual temporary name can block a

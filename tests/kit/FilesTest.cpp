@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -105,4 +107,41 @@ TEST_F(FilesTest, OversizedFileIsRefusedBeforeReading) {
   kit::Files::writeText(p("small"), "12345");
   EXPECT_EQ(kit::Files::readText(p("small"), 5), "12345");
   EXPECT_THROW(kit::Files::readText(p("small"), 4), kit::FileTooLarge);
+}
+
+// The start of a file, for a look at a big one: no more than asked is read, with the same
+// refusals as a whole read, and a stamp that tells a rewritten file from the one that was read.
+TEST_F(FilesTest, HeadReadsTheStartOnlyAndStampsTheFile) {
+  kit::Files::writeText(p("f"), "0123456789");
+  const struct {
+    size_t head, max;
+    const char* text;  // nullptr: refused as too large
+  } cases[] = {{4, SIZE_MAX, "0123"}, {0, SIZE_MAX, ""}, {10, 10, "0123456789"},
+               {64, SIZE_MAX, "0123456789"}, {4, 9, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.head) + " of at most " + std::to_string(c.max));
+    if (!c.text) {
+      EXPECT_THROW(kit::Files::readHead(p("f"), c.head, c.max), kit::FileTooLarge);
+      continue;
+    }
+    kit::Files::FileStamp stamp;
+    EXPECT_EQ(kit::Files::readHead(p("f"), c.head, c.max, &stamp), c.text);
+    EXPECT_EQ(stamp.bytes, 10u);
+  }
+  EXPECT_THROW(kit::Files::readHead(p("missing"), 4), kit::FileError);
+  EXPECT_THROW(kit::Files::readHead(dir.string(), 4), kit::FileError);
+  ASSERT_EQ(::mkfifo(p("pipe").c_str(), 0644), 0);
+  EXPECT_THROW(kit::Files::readHead(p("pipe"), 4), kit::FileError) << "never waits for a writer";
+
+  kit::Files::FileStamp head, whole;
+  kit::Files::readHead(p("f"), 2, SIZE_MAX, &head);
+  kit::Files::readText(p("f"), SIZE_MAX, &whole);
+  EXPECT_EQ(head, whole);
+  // Rewritten with as many bytes: the modification time tells.
+  kit::Files::writeText(p("f"), "9876543210");
+  std::filesystem::last_write_time(p("f"),
+                                   std::filesystem::last_write_time(p("f")) + std::chrono::seconds(3));
+  kit::Files::readText(p("f"), SIZE_MAX, &whole);
+  EXPECT_NE(head, whole);
+  EXPECT_EQ(whole.bytes, 10u);
 }
