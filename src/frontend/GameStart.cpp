@@ -75,7 +75,13 @@ void startTutorial() {
 }
 
 void startReplay(const std::shared_ptr<Replay>& replay) {
-  if (!replay || replay->data.empty()) return;
+  if (!replay) return;
+  // A replay from the list may hold its header only.
+  if (auto problem = replay->readInput()) {
+    OakLog::error("Replay not played: " + *problem);
+    return;
+  }
+  if (replay->data.empty()) return;
   if (auto problem = replay->playProblem()) {
     OakLog::error("Replay not played: " + *problem);
     return;

@@ -22,8 +22,8 @@ std::shared_ptr<GameScene> newGameScene();
 // list row, which ignores nothing during a fade) never starts a second game.
 void startStage(int character, GameDifficulty difficulty, int stage);
 void startTutorial();
-// A replay with nothing recorded is ignored; one whose header cannot be played says why on the
-// log and starts nothing.
+// A listed replay's recording is read first. A replay with nothing recorded is ignored; one that
+// cannot be read or whose header cannot be played says why on the log and starts nothing.
 void startReplay(const std::shared_ptr<Replay>& replay);
 // True from a start until its fade reaches full black.
 bool starting();

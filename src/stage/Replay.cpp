@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 
 #include "engine/Dorodiruv.h"
 #include "engine/OakLog.h"
@@ -168,6 +169,37 @@ Replay Replay::fromTutorialText(const std::string& text) {
   return r;
 }
 
+Replay Replay::readHeader(const std::string& path) {
+  kit::Files::FileStamp stamp;
+  Replay r = fromFileText(kit::Files::readHead(path, HEADER_BYTES, MAX_FILE_BYTES, &stamp));
+  // Whatever of the recording came with the header's bytes is not kept: only all of it plays.
+  r.data = std::string();
+  r.file = path;
+  r.inputRead = false;
+  r.fileStamp = stamp;
+  return r;
+}
+
+std::optional<std::string> Replay::readInput() {
+  if (inputRead) return std::nullopt;
+  try {
+    kit::Files::FileStamp now;
+    std::string text = readWholeFile(file, MAX_FILE_BYTES, &now);
+    if (now != fileStamp) return file + " changed after the list was made";
+    Replay whole = fromFileText(text);
+    text = std::string();
+    whole.file = std::move(file);
+    whole.fileStamp = fileStamp;
+    *this = std::move(whole);
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return "not enough memory to read " + file;
+  } catch (const std::exception& e) {
+    if (!kit::Files::exists(file)) return file + " is no longer there";
+    return e.what();
+  }
+}
+
 bool Replay::isFileName(const std::string& name) {
   // Hidden names are left out: an interrupted save's temporary is not a replay.
   return name.size() > 4 && name[0] != '.' && name.compare(name.size() - 4, 4, ".rep") == 0;
@@ -201,7 +233,7 @@ int64_t modifiedMillis(const std::string& path) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
 }
 
-std::vector<FolderEntry> readEntries(const std::string& folder) {
+std::vector<FolderEntry> readEntries(const std::string& folder, bool headersOnly) {
   std::vector<FolderEntry> out;
   if (!kit::Files::isDirectory(folder)) return out;
   std::vector<std::string> names;
@@ -217,9 +249,14 @@ std::vector<FolderEntry> readEntries(const std::string& folder) {
     try {
       // The reader takes regular files only (a folder, a pipe or a device is refused) and stops
       // at the cap, so no entry can hang or exhaust the listing.
-      Replay r = Replay::fromFileText(kit::Files::readText(path, Replay::MAX_FILE_BYTES));
+      Replay r = headersOnly
+                     ? Replay::readHeader(path)
+                     : Replay::fromFileText(kit::Files::readText(path, Replay::MAX_FILE_BYTES));
       const auto t = nameTime(name);
       out.push_back({name, t ? *t : modifiedMillis(path), std::move(r)});
+    } catch (const std::bad_alloc&) {
+      OakLog::error("Replay not listed: not enough memory to read " + path, 300,
+                    "replay-list:" + name);
     } catch (const std::exception& e) {
       // One line per file however often the page is opened.
       OakLog::error(std::string("Replay not listed: ") + e.what(), 300, "replay-list:" + name);
@@ -238,14 +275,14 @@ std::vector<Replay> replaysOf(std::vector<FolderEntry>& entries) {
 }  // namespace
 
 std::vector<Replay> Replay::readFolder(const std::string& folder) {
-  auto entries = readEntries(folder);
+  auto entries = readEntries(folder, false);
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return replaysOf(entries);
 }
 
 std::vector<Replay> Replay::readFolderNewestFirst(const std::string& folder) {
-  auto entries = readEntries(folder);
+  auto entries = readEntries(folder, true);
   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
     return a.time != b.time ? a.time > b.time : a.name < b.name;
   });

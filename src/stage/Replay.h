@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Files.h"
 #include "stage/GameDifficulty.h"
 #include "stage/LevelHost.h"
 #include "stage/Tick.h"
@@ -30,6 +31,12 @@ class Replay : public LevelReplay {
   // Read from the tutorial's recording: its header lines choose nothing (the tutorial always
   // runs its own script on Normal from the HUD's start values).
   bool tutorial = false;
+  // The file a listed replay came from (empty for one recorded here or read from a text). The
+  // list reads only a file's header; data stays empty until readInput reads the recording.
+  std::string file;
+  bool inputRead = true;
+  // The file as it was listed: the recording must come from that same file.
+  kit::Files::FileStamp fileStamp;
 
   const std::string& getLabel() const { return label; }
   void addTick(int tick) override;
@@ -50,14 +57,28 @@ class Replay : public LevelReplay {
   static constexpr int MAX_SCORE = 1000000000;
   // The largest replay file the listing reads, hours of play; a larger one is left out.
   static constexpr size_t MAX_FILE_BYTES = size_t{4} << 20;
+  // The start of a file that is read for the list: a saved header is a few hundred bytes.
+  static constexpr size_t HEADER_BYTES = 8192;
+  // The header of a replay file, its recording left unread (inputRead false). Throws like
+  // kit::Files::readText, FileTooLarge when the file is over MAX_FILE_BYTES.
+  static Replay readHeader(const std::string& path);
+  // Reads a listed replay's recording, and its header again, from its file; nothing to do when
+  // the recording is already read. Returns why it cannot: the file is gone, changed since it was
+  // listed, cannot be read, or there is not enough memory for it.
+  std::optional<std::string> readInput();
+  // How readInput reads the whole file; a test may put a failing reader here.
+  using WholeFileReader = std::string (*)(const std::string& path, size_t maxBytes,
+                                          kit::Files::FileStamp* stamp);
+  static inline WholeFileReader readWholeFile = &kit::Files::readText;
   // Whether a folder entry's name is a replay file's: "<name>.rep", not hidden.
   static bool isFileName(const std::string& name);
-  // Every replay file in the folder, in name order (for saved files, the order of saving). Only
-  // regular files named like replays are read, each up to MAX_FILE_BYTES; an entry that cannot
-  // be read is left out with a line on the log.
+  // Every replay file in the folder, read whole, in name order (for saved files, the order of
+  // saving). Only regular files named like replays are read, each up to MAX_FILE_BYTES; an entry
+  // that cannot be read is left out with a line on the log.
   static std::vector<Replay> readFolder(const std::string& folder = PATH);
-  // The same files, newest first: by the save time in a "replay_<ms>.rep" name, else by the
-  // file's modification time; equal times in name order.
+  // The same files for the replays page, headers only (readHeader), newest first: by the save
+  // time in a "replay_<ms>.rep" name, else by the file's modification time; equal times in name
+  // order. Time and memory do not grow with the length of the recordings.
   static std::vector<Replay> readFolderNewestFirst(const std::string& folder = PATH);
   // Why this replay cannot be played, or nothing when it can (recorded input of digits and
   // spaces, character 1 or 2, a known stage prefix, run state within the game's limits).

@@ -361,3 +361,50 @@ TEST_F(ReplaySave, FolderListingSkipsWhatIsNotAReplay) {
   EXPECT_EQ(listed[1].label, "second");
   EXPECT_TRUE(Replay::readFolder("missing").empty());
 }
+
+// The list reads a file's header only; the recording, up to the size cap, is read when the replay
+// is chosen, and from then on stays with it.
+TEST_F(ReplaySave, AHeaderIsReadAloneAndTheRecordingWhenChosen) {
+  Replay& saved = *level.replay;
+  saved.data.clear();
+  while (saved.data.size() + 200 < Replay::MAX_FILE_BYTES) saved.addTick(64);
+  const std::string path = saved.save(level);
+  std::string crlf;
+  for (char ch : saved.fileText()) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  std::ofstream("replays/windows.rep", std::ios::binary) << crlf.substr(0, crlf.size() - 3);
+
+  for (const std::string& file : {path, std::string("replays/windows.rep")}) {
+    SCOPED_TRACE(file);
+    Replay r = Replay::readHeader(file);
+    EXPECT_EQ(r.label, saved.label);
+    EXPECT_EQ(r.character, 2);
+    EXPECT_EQ(r.difficulty, "3");
+    EXPECT_EQ(r.stage, "hard/stage3");
+    EXPECT_EQ(r.lives, 2);
+    EXPECT_EQ(r.power, 5);
+    EXPECT_EQ(r.livesScore, 1200);
+    EXPECT_EQ(r.powerScore, 300);
+    EXPECT_EQ(r.score, 45210);
+    EXPECT_EQ(r.data, "");
+    EXPECT_FALSE(r.inputRead);
+    EXPECT_EQ(r.playProblem(), "no recorded input");
+
+    EXPECT_EQ(r.readInput(), std::nullopt);
+    EXPECT_TRUE(r.inputRead);
+    EXPECT_EQ(r.label, saved.label);
+    EXPECT_EQ(r.data.size(), saved.data.size() - (file == path ? 0 : 3));
+    EXPECT_EQ(r.playProblem(), std::nullopt);
+    // Read once: the file may go now.
+    fs::remove(file);
+    EXPECT_EQ(r.readInput(), std::nullopt);
+    EXPECT_EQ(r.data.substr(0, 6), " 64 64");
+  }
+}
+
+TEST_F(ReplaySave, ThePageListingHoldsHeadersAndTheFullListingWholeReplays) {
+  level.replay->save(level);
+  ASSERT_EQ(Replay::readFolderNewestFirst().size(), 1u);
+  EXPECT_EQ(Replay::readFolderNewestFirst()[0].data, "");
+  EXPECT_EQ(Replay::readFolderNewestFirst()[0].file, "replays/replay_1767225600000.rep");
+  EXPECT_EQ(Replay::readFolder()[0].data, level.replay->data);
+}

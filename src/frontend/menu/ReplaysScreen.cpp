@@ -84,10 +84,14 @@ std::shared_ptr<ListButton> ReplaysScreen::addListButton(const std::shared_ptr<R
 }
 
 void ReplaysScreen::playReplay(const std::shared_ptr<Replay>& replay) {
-  // An empty row, or a file with nothing recorded: the row's own press feedback is all.
-  if (!replay || replay->data.empty()) return;
-  // A damaged header stays in the list but never reaches the game scene.
-  if (auto problem = replay->playProblem()) {
+  // An empty row: the row's own press feedback is all.
+  if (!replay || (replay->file.empty() && replay->data.empty())) return;
+  // The list holds headers only; the recording is read now. A file that is gone, changed or
+  // cannot be read, one with nothing recorded and a damaged header stay in the list and never
+  // reach the game scene.
+  auto problem = replay->readInput();
+  if (!problem) problem = replay->playProblem();
+  if (problem) {
     OakLog::error("Replay cannot be played: " + *problem, 300, "replay-play");
     return;
   }

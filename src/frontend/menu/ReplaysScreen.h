@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's replays page: the saved replays, newest first, ten to a screen with Previous
-// and Next, and Back. Choosing a playable one starts it through a fade to black.
+// and Next, and Back. The list shows each file's header; choosing a replay reads its recording
+// and, when it is playable, starts it through a fade to black.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ class ReplaysScreen : public MenuPage {
   // Shows the first screen.
   void added() override;
 
-  // Re-reads the replay folder.
+  // Re-reads the replay folder, headers only.
   virtual void loadReplays();
   // Builds the screen that starts at currentOffset.
   virtual void createListAtOffset();
@@ -34,8 +35,8 @@ class ReplaysScreen : public MenuPage {
   // One list row for the replay, at y when y > 0, else on the next row.
   virtual std::shared_ptr<ListButton> addListButton(const std::shared_ptr<Replay>& replay,
                                                     int y = 0);
-  // Starts the replay, unless it has nothing recorded (silently) or its header cannot be played
-  // (a line on the log says why).
+  // Reads the replay's recording and starts it. An empty row does nothing; a replay that cannot
+  // be read or played puts a line on the log that says why.
   virtual void playReplay(const std::shared_ptr<Replay>& replay);
   // A small button at (x, y); the caller puts it in a grid row.
   virtual std::shared_ptr<TinyButton> addButtonSmall(int ind, int hind, const std::string& text,

@@ -2,6 +2,7 @@
 // start is ignored; once it has run, the next start works again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -88,6 +89,30 @@ TEST_F(GameStartTest, AReplayWhoseHeaderCannotPlayStartsNoFadeAndSaysWhy) {
   // The guard is free: a good start still goes.
   GameStart::startReplay(fixtureReplay());
   EXPECT_TRUE(GameStart::starting());
+}
+
+// A replay from the list holds its header only: the start reads its recording, or says why it
+// cannot and starts nothing.
+TEST_F(GameStartTest, AListedReplayIsReadWhenItStarts) {
+  std::filesystem::create_directory(Replay::PATH);
+  const std::string path = Replay::PATH + "/replay_1767225600000.rep";
+  std::ofstream(path, std::ios::binary) << fixtureReplay()->fileText();
+  auto gone = std::make_shared<Replay>(Replay::readHeader(path));
+  auto listed = std::make_shared<Replay>(Replay::readHeader(path));
+  std::filesystem::rename(path, path + ".old");
+  GameStart::startReplay(gone);
+  EXPECT_FALSE(GameStart::starting());
+  const auto lines = OakLog::instance->texts();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Replay not played: ", 0) == 0 && l.find("no longer there") != std::string::npos;
+  })) << ::testing::PrintToString(lines);
+
+  std::filesystem::rename(path + ".old", path);
+  GameStart::startReplay(listed);
+  EXPECT_TRUE(GameStart::starting());
+  runFor(0.6);
+  ASSERT_TRUE(game());
+  EXPECT_EQ(game()->currentLevel()->replay->data, fixtureReplay()->data);
 }
 
 }  // namespace

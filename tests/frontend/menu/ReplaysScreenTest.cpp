@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "engine/TransitionMeister.h"
 #include "frontend/menu/PageFixture.h"
 #include "game/GameScene.h"
+#include "kit/Files.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "ui/ZovadaTextField.h"
@@ -77,6 +80,20 @@ class ReplaysScreenTest : public menu_test::PageFixture<ReplaysScreen> {
     return dynamic_cast<ListButton&>(*grid().at(first + k)[0]);
   }
   std::vector<std::string> logTexts() { return Main::i->oakLog->texts(); }
+  // Chooses the row and expects no fade, and a last log line that refuses it for `why`.
+  void expectRefused(size_t row, const std::string& why) {
+    runFor(5.1);  // an earlier refusal's line runs out first
+    listRow(row).onPress();
+    EXPECT_TRUE(TransitionMeister::allowInteraction) << "no fade";
+    // One such line, renewed on every refusal.
+    const auto log = logTexts();
+    const auto line = std::find_if(log.begin(), log.end(), [](const std::string& t) {
+      return t.rfind("Replay cannot be played: ", 0) == 0;
+    });
+    ASSERT_NE(line, log.end()) << ::testing::PrintToString(log);
+    EXPECT_NE(line->find(why), std::string::npos) << *line;
+    EXPECT_TRUE(fatalMessages.empty());
+  }
 };
 
 std::vector<std::string> noData(int n) { return std::vector<std::string>(n, "No data"); }
@@ -256,8 +273,8 @@ TEST_F(ReplaysScreenTest, JunkInTheFolderIsLeftOut) {
   EXPECT_EQ(listLabels(), noData(10));
 }
 
-// A damaged header is listed but cannot start: the log says why and no fade begins. Empty rows
-// and files with nothing recorded start nothing, silently. A good one starts once and plays.
+// A damaged header or a file with nothing recorded is listed but cannot start: the log says why
+// and no fade begins. Empty rows start nothing, silently. A good one starts once and plays.
 TEST_F(ReplaysScreenTest, OnlyPlayableReplaysStart) {
   fs::create_directory(Replay::PATH);
   writeFile("replays/replay_1767225600000.rep", replayText("good"));
@@ -269,16 +286,16 @@ TEST_F(ReplaysScreenTest, OnlyPlayableReplaysStart) {
   ASSERT_EQ(listLabels()[0], "nothing recorded");
   const size_t logBefore = logTexts().size();
 
-  listRow(0).onPress();  // nothing recorded
   listRow(4).onPress();  // "No data"
-  EXPECT_TRUE(TransitionMeister::allowInteraction) << "no fade for empty replays";
+  EXPECT_TRUE(TransitionMeister::allowInteraction) << "no fade for an empty row";
   EXPECT_EQ(logTexts().size(), logBefore) << "silently";
 
   struct Broken {
     size_t row;
     const char* why;
   };
-  for (const Broken& b : {Broken{1, "unknown stage"}, Broken{2, "unknown character 7"}}) {
+  for (const Broken& b : {Broken{0, "no recorded input"}, Broken{1, "unknown stage"},
+                          Broken{2, "unknown character 7"}}) {
     listRow(b.row).onPress();
     EXPECT_TRUE(TransitionMeister::allowInteraction) << b.why;
     const auto log = logTexts();
@@ -302,6 +319,127 @@ TEST_F(ReplaysScreenTest, OnlyPlayableReplaysStart) {
   EXPECT_TRUE(game->playingReplay());
   EXPECT_EQ(game->currentLevel()->replay->getLabel(), "good");
   EXPECT_TRUE(fatalMessages.empty());
+}
+
+// The list is made from the files' headers; a replay's recording is read only when it is chosen,
+// so opening the page costs the same however long the runs in the folder were.
+TEST_F(ReplaysScreenTest, TheListReadsHeadersAndChoosingReadsTheRecording) {
+  fs::create_directory(Replay::PATH);
+  std::string ticks;
+  for (int i = 0; i < 20000; ++i) ticks += i % 2 ? " 64" : "  2";
+  writeFile("replays/replay_1767225600000.rep",
+            "long run\n2\n3\nhard/stage2\n4\n1\n2500\n1500\n777\n" + ticks);
+  writeFile("replays/replay_1767225601000.rep", replayText("short"));
+  visit();
+  ASSERT_EQ(listLabels()[1], "long run");
+  ASSERT_EQ(page->replays.size(), 2u);
+  for (const auto& r : page->replays) EXPECT_TRUE(r->data.empty()) << r->label << ": listed whole";
+  const Replay& listed = *page->replays[1];
+  EXPECT_EQ(listed.character, 2);
+  EXPECT_EQ(listed.difficulty, "3");
+  EXPECT_EQ(listed.stage, "hard/stage2");
+  EXPECT_EQ(listed.lives, 4);
+  EXPECT_EQ(listed.power, 1);
+  EXPECT_EQ(listed.livesScore, 2500);
+  EXPECT_EQ(listed.powerScore, 1500);
+  EXPECT_EQ(listed.score, 777);
+
+  listRow(1).onPress();
+  EXPECT_FALSE(TransitionMeister::allowInteraction) << "the fade to black runs";
+  EXPECT_TRUE(page->replays[1]->data == ticks) << "the chosen replay is read whole";
+  EXPECT_TRUE(page->replays[0]->data.empty()) << "only the chosen replay is read";
+  runFor(0.6);
+  auto game = std::dynamic_pointer_cast<GameScene>(Main::i->currentScene);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->currentLevel()->replay->getLabel(), "long run");
+  EXPECT_TRUE(game->currentLevel()->replay->data == ticks);
+  EXPECT_TRUE(fatalMessages.empty());
+}
+
+// A listed file without a recording is refused with a line when chosen, whatever its shape.
+TEST_F(ReplaysScreenTest, ChoosingAFileWithNothingRecordedSaysWhy) {
+  const std::string header = "header only\n1\n2\nnormal/stage1\n3\n2\n5000\n3000\n0";
+  std::string crOnly = replayText("carriage returns");
+  std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty file", ""},
+      {"one line", "only a label"},
+      {"nine lines", header},
+      {"empty tenth line", header + "\n"},
+      {"bare CR line ends", crOnly},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Replay::PATH);
+    fs::create_directory(Replay::PATH);
+    writeFile("replays/replay_1767225600000.rep", c.text);
+    visit();
+    ASSERT_EQ(page->replays.size(), 1u);
+    expectRefused(0, "no recorded input");
+  }
+}
+
+// Between listing and choosing, the file may be deleted or rewritten by hand, or the memory may
+// run short: choosing then says why on the log and starts nothing; opening the page again lists
+// the file as it is now.
+TEST_F(ReplaysScreenTest, AFileGoneOrChangedSinceListingIsRefusedWithALine) {
+  const std::string path = "replays/replay_1767225600000.rep";
+  const std::string good = replayText("good");
+  struct SeamBack {
+    ~SeamBack() { Replay::readWholeFile = &kit::Files::readText; }
+  } seamBack;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* why;
+  } cases[] = {
+      {"deleted", [&] { fs::remove(path); }, "replays/replay_1767225600000.rep is no longer there"},
+      {"a folder now",
+       [&] {
+         fs::remove(path);
+         fs::create_directory(path);
+       },
+       "cannot read"},
+      {"longer now", [&] { writeFile(path, good + "  0  0"); }, "changed after the list was made"},
+      {"rewritten, same size",
+       [&] {
+         writeFile(path, replayText("evil"));
+         fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+       },
+       "changed after the list was made"},
+      {"over the size cap",
+       [&] { writeFile(path, good + std::string(Replay::MAX_FILE_BYTES, ' ')); },
+       "file too large"},
+      {"out of memory",
+       [] {
+         Replay::readWholeFile = [](const std::string&, size_t,
+                                    kit::Files::FileStamp*) -> std::string {
+           throw std::bad_alloc();
+         };
+       },
+       "not enough memory to read replays/replay_1767225600000.rep"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Replay::PATH);
+    fs::create_directory(Replay::PATH);
+    writeFile(path, good);
+    visit();
+    c.change();
+    expectRefused(0, c.why);
+    Replay::readWholeFile = &kit::Files::readText;
+  }
+  // Listed again, a rewritten file plays as it is now.
+  writeFile(path, replayText("rewritten"));
+  visit();
+  listRow(0).onPress();
+  runFor(0.6);
+  auto game = std::dynamic_pointer_cast<GameScene>(Main::i->currentScene);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->currentLevel()->replay->getLabel(), "rewritten");
 }
 
 }  // namespace
