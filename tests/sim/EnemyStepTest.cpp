@@ -225,3 +225,36 @@ TEST_F(EnemyStepTest, FiredBulletsAndTheirTwins) {
   EXPECT_EQ(field->particles.size(), 2u);
   EXPECT_EQ(enemyShot->plays.size(), 1u);
 }
+
+// The firing counter runs on while an enemy holds its fire, so the step that is due fires in the
+// very tick the enemy opens fire, and the time spent holding counts towards its next shot.
+TEST_F(EnemyStepTest, FiringCounterRunsWhileTheEnemyHoldsItsFire) {
+  const std::vector<MoveNode> flyIn = {mv(MoveNode::NO_SHOOT, 0), mv(MoveNode::WAIT, 40),
+                                       mv(MoveNode::SHOOT, 0),    mv(MoveNode::WAIT, 50),
+                                       mv(MoveNode::NO_SHOOT, 0), mv(MoveNode::STOP, 0)};
+  const std::vector<MoveNode> pauseAndResume = {mv(MoveNode::WAIT, 10), mv(MoveNode::NO_SHOOT, 0),
+                                                mv(MoveNode::WAIT, 20), mv(MoveNode::SHOOT, 0),
+                                                mv(MoveNode::WAIT, 100), mv(MoveNode::STOP, 0)};
+  struct Case {
+    const char* what;
+    std::vector<MoveNode> moves;
+    int delay;
+    std::vector<int> firedAt;
+  } cases[] = {
+      // Fire opens in tick 41 and closes in tick 91.
+      {"held longer than the step's delay: fires as fire opens", flyIn, 30, {41, 71}},
+      {"held shorter than the delay: fires when the delay is up", flyIn, 60, {60}},
+      // Firing from birth, held from tick 10 to tick 30.
+      {"a pause counts towards the next shot", pauseAndResume, 25, {30, 55, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->enemies.clear();
+    field->particles.clear();
+    addEnemy(280, 100, c.moves, patternOf({fireNode(c.delay, shot)}));
+    std::vector<int> firedAt;
+    for (int t = 1; t <= 100; ++t)
+      if (tick()) firedAt.push_back(t);
+    EXPECT_EQ(firedAt, c.firedAt) << "ticks in which the enemy fired";
+  }
+}
