@@ -1,7 +1,10 @@
 // The HUD on a running stage: score turned into health and power at the boundaries, the shown
-// score catching up, the side panel and its icon rows, the boss bar and the tutorial box.
+// score catching up, the side panel and its icon rows, the boss bar, the tutorial box, and the
+// title and high score a stage starts with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +17,13 @@
 #include "game/GameScene.h"
 #include "kit/Assets.h"
 #include "settings/Consts.h"
+#include "settings/Score.h"
 #include "stage/Boss.h"
 #include "stage/Enemy.h"
 #include "stage/EnemyType.h"
 #include "ui/ZovadaAnimatedText.h"
+#include "ui/ZovadaFont.h"
+#include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
 #include "ui/game/ProgressBar.h"
 
@@ -45,6 +51,20 @@ class HudTest : public stage_test::StageFixture {
     return n;
   }
   static double whiteWidth(const ProgressBar& bar) { return bar.graphics.shapes().at(1).w; }
+  // What a line of animated glyphs spells, read back from the font's character pictures; spaces
+  // have no glyph and are left out.
+  static std::string spelled(const kit::Container& line, ZovadaFont& font) {
+    std::map<const kit::BitmapData*, char> byPicture;
+    for (int code = 126; code > ' '; --code)
+      if (auto picture = font.getChar(code)->getBitmap()) byPicture[picture.get()] = char(code);
+    std::string text;
+    for (const auto& child : line.children()) {
+      auto glyph = std::dynamic_pointer_cast<kit::Bitmap>(child);
+      auto it = glyph ? byPicture.find(glyph->bitmapData.get()) : byPicture.end();
+      text += it == byPicture.end() ? '?' : it->second;
+    }
+    return text;
+  }
 
   HUD* hud = nullptr;
 };
@@ -300,4 +320,47 @@ TEST_F(HudTest, TutorialBoxFadesInWithEachMessageAndHidesOnTheEmptyOne) {
   EXPECT_EQ(hud->stageTitle->y, -150);
   EXPECT_EQ(hud->stageTitleSub->y, -100);
   EXPECT_EQ(hud->stageTitle->parent(), scene->ingameOverlay.get());
+}
+
+TEST_F(HudTest, StageStartShowsItsTitleAndTheHighScoreOfTheRun) {
+  // Every character and difficulty holds a different record: the panel shows the one flown.
+  Score::char1_highscore_easy = 111;
+  Score::char1_highscore_normal = 12345;
+  Score::char1_highscore_hard = 222;
+  Score::char2_highscore_easy = 333;
+  Score::char2_highscore_normal = 444;
+  Score::char2_highscore_hard = 4321;
+  struct Case {
+    int character;
+    GameDifficulty difficulty;
+    int stage;
+    std::string title, subtitle, highScore;
+  } cases[] = {
+      {1, GameDifficulty::Normal, 1, "Neon District", "Where the signs never sleep", "12 345"},
+      {2, GameDifficulty::Hard, 3, "Roof Gardens", "Green above the glare", "4 321"},
+  };
+  auto withoutSpaces = [](std::string s) {
+    std::erase(s, ' ');
+    return s;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    scene = GameStart::runStage(c.character, c.difficulty, c.stage);
+    ASSERT_TRUE(scene);
+    auto* shown = dynamic_cast<HUD*>(scene->ui.hud.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->ktxt_highscore->getText().value_or("(nothing)"), c.highScore)
+        << "high score on the side panel";
+    EXPECT_EQ(spelled(*shown->stageTitle, *ZovadaFonts::quicksand_book), withoutSpaces(c.title))
+        << "stage title over the field";
+    EXPECT_EQ(spelled(*shown->stageTitleSub, *ZovadaFonts::quicksand_book),
+              withoutSpaces(c.subtitle))
+        << "stage subtitle over the field";
+    // The title fades in over the first seconds of the stage.
+    runFor(1.5);
+    const auto& glyphs = shown->stageTitle->children();
+    EXPECT_TRUE(
+        std::any_of(glyphs.begin(), glyphs.end(), [](const auto& g) { return g->alpha > 0; }))
+        << "the title never fades in";
+  }
 }
