@@ -1,10 +1,12 @@
 // The play field: stage start, the frame step, hits, pick-ups, the magnet, bullet clearing, the
 // end of a stage, fireworks and the state hash.
 #include <cmath>
+#include <string>
 
 #include "FieldFixture.h"
 #include "sim/Backgrounder.h"
 #include "sim/Emitter.h"
+#include "sim/TileGraphic.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
 
@@ -150,6 +152,58 @@ TEST_F(FieldFixture, StepRunsTheScriptFirstAndDrawsTheDimmerAfterTheScenery) {
     EXPECT_NEAR(field->tileData[5], c.alpha, 1e-6) << c.brightness;
   }
   EXPECT_EQ(level->totalTicks, 5);
+}
+
+TEST_F(FieldFixture, FieldIsDrawnBackToFrontInItsFixedOrder) {
+  field->initLevel(shortLevel(1000), 1);
+  // One sprite in every layer, each with a tile of its own.
+  struct Layer {
+    int tile;
+    const char* name;
+  };
+  const Layer layers[] = {
+      {9001, "scenery tile"},    {9002, "scenery object"}, {9003, "scenery effect"},
+      {TileIndices::BLACK_UNDERLAY, "dimmer"},
+      {9004, "effect behind"},   {9005, "enemy"},          {9006, "ship"},
+      {9007, "effect in front"}, {9008, "crystal"},        {9009, "bullet"},
+  };
+  auto effect = [](int tile) {
+    EffectParticle e;
+    e.x = 100;
+    e.y = 100;
+    e.tickLength = 10;
+    e.type = tile;
+    return e;
+  };
+  for (EffectList* list : {&field->background_tiles, &field->background_objects,
+                           &field->background_effects})
+    list->clear();
+  field->background_tiles.push(effect(9001));
+  field->background_objects.push(effect(9002));
+  field->background_effects.push(effect(9003));
+  field->effects_background.push(effect(9004));
+  addEnemy(100, 100, 5)->currentType = 9005;
+  TileGraphic ship(0, 0, 9006);
+  field->player->graphics = {&ship};
+  field->effects_foreground.push(effect(9007));
+  field->collectibles.push(Collectible(
+      400, 300, 400, 300, std::make_shared<const std::vector<int>>(std::vector<int>{9008}),
+      Collectible::SCORE));
+  addBullet(500, 100, false).type = 9009;
+
+  field->step();
+  field->player->graphics.clear();
+
+  std::vector<std::string> drawn, wanted;
+  for (size_t k = 2; k < field->tileData.size(); k += 6) {
+    const int tile = static_cast<int>(field->tileData[k]);
+    std::string name = "tile " + std::to_string(tile);
+    for (const Layer& l : layers)
+      if (l.tile == tile) name = l.name;
+    drawn.push_back(name);
+  }
+  for (const Layer& l : layers) wanted.push_back(l.name);
+  EXPECT_EQ(drawn, wanted) << "each sprite is drawn over the ones before it";
 }
 
 TEST_F(FieldFixture, PlayerIsNotDrawnOnceDead) {
