@@ -1,6 +1,7 @@
 // The play field: stage start, the frame step, hits, pick-ups, the magnet, bullet clearing, the
 // end of a stage, fireworks and the state hash.
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "FieldFixture.h"
@@ -10,6 +11,7 @@
 #include "stage/Level.h"
 #include "stage/Replay.h"
 
+using field_test::CountingSound;
 using field_test::FieldFixture;
 
 namespace {
@@ -23,6 +25,31 @@ std::shared_ptr<Level> shortLevel(int ticks) {
   level->name = "Test";
   level->addDelay(ticks);
   return level;
+}
+
+// How many effects of each look a list holds, by name, so that a failure says which is missing.
+std::map<std::string, int> looksIn(const EffectList& list) {
+  const std::pair<int, const char*> names[] = {
+      {TileIndices::EFFECT_HIT_BULLET, "hit spark"},
+      {TileIndices::EFFECT_HIT_BULLET_2, "second pilot's hit spark"},
+      {TileIndices::BLOOD_TRAIL, "hit spurt"},
+      {TileIndices::EFFECT_SHOCKWAVE, "shockwave"},
+      {TileIndices::EFFECT_GOLD_CLOUD, "gold cloud"},
+      {TileIndices::EFFECT_BLUE_CLOUD, "blue cloud"},
+      {TileIndices::PINK_SPARK, "pink debris"},
+      {TileIndices::BLUE_SPARK, "blue debris"},
+      {TileIndices::GIB_1, "small gib"},
+      {TileIndices::GIB_2, "large gib"},
+  };
+  std::map<std::string, int> looks;
+  for (const auto& p : list.items) {
+    if (p.removed) continue;
+    std::string name = "tile " + std::to_string(p.type);
+    for (auto [tile, n] : names)
+      if (tile == p.type) name = n;
+    ++looks[name];
+  }
+  return looks;
 }
 
 }  // namespace
@@ -279,6 +306,105 @@ TEST_F(FieldFixture, KillDropsCrystalsTowardsTheFlyOutDirections) {
   EXPECT_EQ(field->collectibles[10].goX, 200 + dirs[0]);
   EXPECT_EQ(field->collectibles[10].type, 7);
   EXPECT_EQ(field->collectibles[11].goX, 200 + dirs[2]);
+}
+
+// What a player sees and hears of a hit: a spark at the shot and the hit sound; of a kill, besides,
+// the explosion: shockwave, clouds, debris and gibs behind the enemies, the bass and two splats.
+TEST_F(FieldFixture, HitsSparkAndKillsExplode) {
+  HelperElf::setRandomSource(fixedSource);
+  fixedRandom = 0.5;
+  using Looks = std::map<std::string, int>;
+  const Looks explosion = {{"shockwave", 1},   {"gold cloud", 3},  {"blue cloud", 2},
+                           {"pink debris", 3}, {"blue debris", 3}};
+  auto plus = [](Looks a, const Looks& b) {
+    for (const auto& [name, n] : b) a[name] += n;
+    return a;
+  };
+  struct Case {
+    const char* what;
+    int character, health, deathType;
+    bool bossFight;
+    Looks front, behind, sounds;
+  } cases[] = {
+      {"a hit that leaves health", Player::CHAR_ONE, 10, EnemyType::DEATH_BASIC, false,
+       {{"hit spark", 1}, {"hit spurt", 1}}, {}, {{"hit", 1}}},
+      {"the second pilot's hit", Player::CHAR_TWO, 10, EnemyType::DEATH_BASIC, false,
+       {{"second pilot's hit spark", 1}, {"hit spurt", 1}}, {}, {{"hit", 1}}},
+      {"a kill", Player::CHAR_ONE, 3, EnemyType::DEATH_BASIC, false,
+       {{"hit spark", 1}, {"hit spurt", 1}}, plus(explosion, {{"small gib", 3}, {"large gib", 8}}),
+       {{"hit", 1}, {"explosion", 1}, {"splat", 1}, {"low splat", 1}}},
+      {"a boss body's kill", Player::CHAR_ONE, 3, EnemyType::DEATH_BOSS, true,
+       {{"hit spark", 1}, {"hit spurt", 1}},
+       plus(explosion, {{"small gib", 10}, {"large gib", 30}}),
+       {{"hit", 1}, {"boss hit", 1}, {"explosion", 1}, {"splat", 1}, {"low splat", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->enemies.clear();
+    field->effects_foreground.clear();
+    field->effects_background.clear();
+    field->player->setChar(c.character);
+    run.boss = c.bossFight;
+    const std::pair<const char*, std::shared_ptr<CountingSound>> sounds[] = {
+        {"hit", std::make_shared<CountingSound>()},
+        {"boss hit", std::make_shared<CountingSound>()},
+        {"explosion", std::make_shared<CountingSound>()},
+        {"splat", std::make_shared<CountingSound>()},
+        {"low splat", std::make_shared<CountingSound>()},
+    };
+    SoundMeister::HIT = sounds[0].second;
+    SoundMeister::BOSS_HIT = sounds[1].second;
+    SoundMeister::EXPLOSION_BASS = sounds[2].second;
+    SoundMeister::SPLAT_SOUNDS = {sounds[3].second, sounds[3].second};
+    SoundMeister::SPLAT_SOUNDS_LOW = {sounds[4].second, sounds[4].second};
+
+    auto e = addEnemy(200, 300, c.health, 100);
+    e->type = std::make_shared<EnemyType>(TileIndices::ENEMY_ONE, TileIndices::ENEMY_ONE, 40, 40,
+                                          100, 0, c.deathType, EnemyType::HIT_BASIC, nullptr);
+    field->enemyHit(*e, addBullet(210, 290, false, 5, 3));
+
+    EXPECT_EQ(looksIn(field->effects_foreground), c.front) << "effects over the ship";
+    EXPECT_EQ(looksIn(field->effects_background), c.behind) << "effects behind the enemies";
+    Looks heard;
+    for (const auto& [name, sound] : sounds)
+      if (sound->count()) heard[name] = static_cast<int>(sound->count());
+    EXPECT_EQ(heard, c.sounds) << "sounds";
+
+    // The spark flashes at the shot; everything is heard where the enemy is, the explosion and
+    // the splats quieter than the hit.
+    for (const auto& p : field->effects_foreground.items) {
+      if (p.type != TileIndices::EFFECT_HIT_BULLET && p.type != TileIndices::EFFECT_HIT_BULLET_2)
+        continue;
+      EXPECT_EQ(p.x, 210);
+      EXPECT_EQ(p.y, 290);
+      EXPECT_EQ(p.tickLength, 3);
+    }
+    const double volumes[] = {1, 1, 0.6, SoundMeister::SPLAT_VOLUME, SoundMeister::SPLAT_VOLUME};
+    for (size_t k = 0; k < 5; ++k) {
+      if (k == 1) continue;  // the boss sound's volume follows the body's health
+      for (const auto& play : sounds[k].second->plays) {
+        EXPECT_DOUBLE_EQ(play.pan, HelperElf::getPanFromPosition(200)) << sounds[k].first;
+        EXPECT_DOUBLE_EQ(play.volume, volumes[k]) << sounds[k].first;
+      }
+    }
+
+    // The shockwave rings out from the enemy; the debris flies from inside its box.
+    for (const auto& p : field->effects_background.items) {
+      if (p.type == TileIndices::EFFECT_SHOCKWAVE) {
+        EXPECT_EQ(p.x, 200);
+        EXPECT_EQ(p.y, 300);
+        EXPECT_EQ(p.tickLength, 25);
+        EXPECT_FLOAT_EQ(p.scale, 0.3);
+        EXPECT_GT(p.scaleVel, 0) << "the shockwave grows";
+        EXPECT_LT(p.alphaVel, 0) << "and fades";
+      }
+      if (p.type == TileIndices::PINK_SPARK || p.type == TileIndices::BLUE_SPARK) {
+        EXPECT_LE(std::abs(p.x - 200), 20);
+        EXPECT_LE(std::abs(p.y - 300), 20);
+        EXPECT_EQ(p.tickLength, 100);
+      }
+    }
+  }
 }
 
 TEST_F(FieldFixture, BossHitVolumeStaysWithinZeroAndOne) {
