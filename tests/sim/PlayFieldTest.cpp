@@ -7,6 +7,8 @@
 #include "FieldFixture.h"
 #include "sim/Backgrounder.h"
 #include "sim/Emitter.h"
+#include "sim/Renderer.h"
+#include "sim/ScriptedRandom.h"
 #include "sim/TileGraphic.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
@@ -696,6 +698,49 @@ TEST_F(FieldFixture, FireworkSparksCarryTheirTrail) {
   EXPECT_EQ(spark.x, 10) << "spark 0 flies right from 10 px off the centre";
   EXPECT_EQ(spark.vel_x, 2.5);
   EXPECT_EQ(field->effects_background[20].type, TileIndices::DUST_CLOUD);
+}
+
+TEST_F(FieldFixture, FireworkSmokeHangsOverTheBurstAndFades) {
+  // A burst at (504, 630) of 18 sparks; the last three draws size the three smoke clouds.
+  std::vector<double> draws = {0.9, 0.9, 0.5, 0, 0, 0, 0, 0};
+  draws.insert(draws.end(), 2 * 18, 0.5);
+  const double sizes[] = {0.0, 0.5, 0.25};
+  for (double r : sizes) draws.push_back(r);
+  scripted_random::play(draws);
+  HelperElf::setRandomSource(scripted_random::source);
+  field->spawnFireworks();
+
+  std::vector<EffectParticle> smoke;
+  for (const auto& p : field->effects_background.items)
+    if (p.type == TileIndices::DUST_CLOUD) smoke.push_back(p);
+  ASSERT_EQ(smoke.size(), 3u) << "three smoke clouds to a burst";
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const double scale = (1.5 * sizes[k] + 0.5) * 4;  // 2, 5 and 3.5
+    EXPECT_FLOAT_EQ(smoke[k].scale, scale);
+    EXPECT_FLOAT_EQ(smoke[k].x, 0.9 * 560 - 80 * scale);
+    EXPECT_FLOAT_EQ(smoke[k].y, 0.9 * 700 - 80 * scale);
+    EXPECT_EQ(smoke[k].tickLength, 100);
+    EXPECT_FLOAT_EQ(smoke[k].alphaVel, -0.01);
+  }
+
+  // On the field all three are drawn, fading, until their hundredth tick.
+  std::vector<float> tiles;
+  int drawnTicks = 0;
+  float lastAlpha = 2;
+  for (int t = 0; t < 120; ++t) {
+    tiles.clear();
+    Renderer::effects(tiles, field->effects_background);
+    int clouds = 0;
+    for (size_t k = 0; k + 5 < tiles.size(); k += 6) {
+      if (static_cast<int>(tiles[k + 2]) != TileIndices::DUST_CLOUD) continue;
+      ++clouds;
+      EXPECT_LT(tiles[k + 5], lastAlpha) << t;
+      if (clouds == 3) lastAlpha = tiles[k + 5];
+    }
+    if (clouds == 3) ++drawnTicks;
+  }
+  EXPECT_EQ(drawnTicks, 99) << "the smoke is seen for its whole life";
 }
 
 TEST_F(FieldFixture, FireworksRunFromTheStepOnceActivated) {
