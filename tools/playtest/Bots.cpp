@@ -14,6 +14,7 @@ namespace {
 
 constexpr double HALF_SHIP = Player::width / 2.0;
 constexpr double TOP_Y = 420, BOTTOM_Y = 650;  // the band the bots keep to
+constexpr int MISJUDGE_TICKS = 180;             // how long a misjudged speed is held
 
 struct Move {
   int bits;
@@ -185,7 +186,7 @@ void HumanBot::restart() {
 int HumanBot::input(int tick, const PlayField& field) {
   const Player& p = *field.player;
   // What the eyes take in now: the nearest bullets, each speed misjudged alike for alike-moving
-  // bullets (a stream is misread as a whole).
+  // bullets (a stream is misread as a whole), and misjudged afresh every few seconds.
   std::vector<SeenBullet> now = enemyBullets(field);
   std::sort(now.begin(), now.end(), [&](const SeenBullet& a, const SeenBullet& b) {
     return std::hypot(a.x - p.x, a.y - p.y) < std::hypot(b.x - p.x, b.y - p.y);
@@ -194,8 +195,10 @@ int HumanBot::input(int tick, const PlayField& field) {
   for (SeenBullet& b : now) {
     const auto qx = static_cast<int64_t>(std::llround(b.vx * 4));
     const auto qy = static_cast<int64_t>(std::llround(b.vy * 4));
-    const uint64_t h = mix(seed_ * 0x9e3779b97f4a7c15ull ^ mix(static_cast<uint64_t>(qx) * 31 +
-                                                                static_cast<uint64_t>(qy)));
+    const auto spell = static_cast<uint64_t>(tick / MISJUDGE_TICKS);
+    const uint64_t h = mix(seed_ * 0x9e3779b97f4a7c15ull ^
+                           mix(static_cast<uint64_t>(qx) * 31 + static_cast<uint64_t>(qy)) ^
+                           mix(spell + 0x51ed27));
     const double u = static_cast<double>(h >> 11) / 9007199254740992.0;  // 0..1
     const double f = 1 + misjudge_ * (2 * u - 1);
     b.vx *= f;
