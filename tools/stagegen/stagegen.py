@@ -24,12 +24,17 @@ FIELD_W, FIELD_H = 560, 700
 STAGES = [1, 2, 3, 4, 5]
 DIFFICULTIES = ["easy", "normal", "hard"]
 
-# How the difficulties differ: bullet speed, how many bullets (counts and firing rate), and how
-# much of the fire is aimed at the player.
+# How the difficulties differ: bullet speed, how many bullets (counts and firing rate) and how
+# much of the fire is aimed at the player; `lift` raises (or lowers) each stage's fire on top, in
+# steps of one stage's worth of Easy's climb. Tuned by playing (tools/playtest): Normal starts a
+# little above Easy and climbs more gently; Hard starts well above Normal and eases off from
+# stage 4 on, whose waves bring more and heavier enemies of themselves.
 DIFF = {
-    "easy": {"speed": 0.8, "count": 0.7, "rate": 0.7, "aim": 0},
-    "normal": {"speed": 1.0, "count": 1.0, "rate": 1.0, "aim": 1},
-    "hard": {"speed": 1.2, "count": 1.25, "rate": 1.3, "aim": 2},
+    "easy": {"speed": 0.7, "count": 0.6, "rate": 0.6, "aim": 0, "lift": [0, 1, 2, 3, 4]},
+    "normal": {"speed": 1.05, "count": 1.05, "rate": 1.05, "aim": 1,
+               "lift": [0.8, 1.0, 1.5, 1.9, 2.2]},
+    "hard": {"speed": 1.4, "count": 1.55, "rate": 1.65, "aim": 2,
+             "lift": [1.2, 0.8, 0.8, -1.1, -1.4]},
 }
 
 TITLES = {
@@ -57,12 +62,16 @@ BULLET_RADIUS = {"shot_circle": 7, "shot_spiral": 6, "side_circle": 6, "delayed_
                  "big_circle": 13}
 
 
-def stage_speed(s):
-    return 1.0 + 0.07 * (s - 1)
+def stage_speed(s, diff):
+    return 1.0 + 0.07 * DIFF[diff]["lift"][s - 1]
 
 
-def stage_density(s):
-    return 1.0 + 0.08 * (s - 1)
+def stage_density(s, diff):
+    return 1.0 + 0.08 * DIFF[diff]["lift"][s - 1]
+
+
+def stage_count(s, diff):
+    return 1.0 + 0.05 * DIFF[diff]["lift"][s - 1]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -83,7 +92,7 @@ def node(delay, vel, acc=0.0, angle=0.0, aimed=False, rotate=False, limits=None,
 
 def attacks_for(diff, s):
     d = DIFF[diff]
-    sp = d["speed"] * stage_speed(s)
+    sp = d["speed"] * stage_speed(s, diff)
     aim = d["aim"]
     a = {}
 
@@ -172,10 +181,11 @@ class PatternBook:
         self.patterns = {}
 
     def count(self, n, minimum=1):
-        return max(minimum, int(round(n * self.d["count"] * (1 + 0.05 * (self.s - 1)))))
+        return max(minimum, int(round(n * self.d["count"] * stage_count(self.s, self.diff))))
 
     def every(self, ticks, minimum=8):
-        return max(minimum, int(round(ticks / (self.d["rate"] * stage_density(self.s)))))
+        rate = self.d["rate"] * stage_density(self.s, self.diff)
+        return max(minimum, int(round(ticks / rate)))
 
     def add(self, name, nodes, offset_y=0):
         p = {"name": name, "repeat": True, "nodes": nodes}
@@ -215,7 +225,7 @@ class PatternBook:
         # Streams thicken more gently than the other shapes.
         rate = self.d["rate"]
         g = max(3, int(round(gap * (1 / rate) ** (1.0 if rate < 1 else 0.7)
-                             / math.sqrt(stage_density(self.s)))))
+                             / math.sqrt(stage_density(self.s, self.diff)))))
         shots = int(round(360.0 / step))
         if arms == 2:
             self.add(name, [pnode(turn(attack, 90), g, repeat=shots, offset=step, symmetry=True,
@@ -253,9 +263,10 @@ def wave_patterns(book):
     # Tanks: rings and heavier fire.
     book.ring("tank_ring", "ring", 10 + s, 105)
     book.ring("tank_ring_slow", "ring_slow", 8 + s, 130, twist=(s >= 4))
-    book.ring("tank_bloom", "bloom", 6 + s, 150)
+    # Blooming rings turn on the player all at once: kept small, or they are a wall.
+    book.ring("tank_bloom", "bloom", 5 + s // 2, 160)
     book.spiral("tank_spiral", "spiral", 24, 8, arms=2 if s >= 3 else 1)
-    book.burst("tank_big", "aimed_big", 2 + (s >= 4), 14, 110)
+    book.burst("tank_big", "aimed_big", 2, 14, 120)
     book.rain("tank_sparks", "sparks", 6 + s, 3, 70, 120)
 
 
@@ -289,12 +300,12 @@ BOSSES = {
             em(-40, 10, "fan", 30, 3, 90),
             em(40, 10, "fan", 30, 3, 90)]),
         boss_phase(850, "boss_one", [(280, 150), (140, 120), (420, 120)], [
-            em(0, 0, "ring", "ring", 12, 80),
+            em(0, 0, "ring", "ring", 12, 95),
             em(0, 30, "single", "aimed", 45)]),
         boss_phase(1000, "boss_one", [(280, 160), (230, 150), (330, 150)], [
-            em(0, 0, "spiral", "spiral", 13, 5),
-            em(-44, 20, "single", "aimed", 60),
-            em(44, 20, "single", "aimed", 60)], hold=90),
+            em(0, 0, "spiral", "spiral", 13, 4),
+            em(-44, 20, "burst", "aimed", 3, 6, 55),
+            em(44, 20, "burst", "aimed", 3, 6, 55)], hold=90),
     ]},
     2: {"name": "Forge Crane", "tile": "boss_two", "box": (96, 84), "phases": [
         boss_phase(850, "boss_two", [(280, 130), (160, 130), (400, 130)], [
@@ -305,7 +316,7 @@ BOSSES = {
             em(0, 0, "spiral", "spiral", 15, 6, 1, True),
             em(0, 30, "burst", "aimed", 3, 7, 90)], hold=120),
         boss_phase(1150, "boss_two", [(280, 140), (170, 180), (390, 180)], [
-            em(0, 0, "ring", "ring", 16, 70),
+            em(0, 0, "ring", "ring", 14, 80),
             em(-40, 20, "burst", "accel", 3, 10, 80),
             em(40, 20, "rain", "sparks", 8, 3, 60, 90)]),
     ]},
@@ -314,17 +325,17 @@ BOSSES = {
             em(0, 0, "ring", "bloom", 10, 110),
             em(0, 30, "single", "aimed", 50)]),
         boss_phase(1050, "boss_three", [(280, 150), (150, 140), (410, 140)], [
-            em(0, 0, "spiral", "spiral", 12, 7, 2),
+            em(0, 0, "spiral", "spiral", 12, 10, 2),
             em(-46, 16, "fan", 40, 4, 85),
             em(46, 16, "fan", 40, 4, 85)]),
         boss_phase(1200, "boss_three", [(280, 120)], [
-            em(0, 0, "burst", "aimed_big", 3, 12, 100),
-            em(0, 0, "rain", "bend", 7, 3, 80, 70, follow=False, spot=(40, 40)),
-            em(0, 0, "rain", "bend_back", 7, 3, 80, 70, follow=False, spot=(520, 40))],
+            em(0, 0, "burst", "aimed_big", 4, 12, 80),
+            em(0, 0, "rain", "bend", 7, 3, 80, 45, follow=False, spot=(40, 40)),
+            em(0, 0, "rain", "bend_back", 7, 3, 80, 45, follow=False, spot=(520, 40))],
             hold=120),
         boss_phase(1350, "boss_three", [(280, 150), (220, 190), (340, 190)], [
-            em(0, 0, "ring", "ring", 12, 90, True),
-            em(0, 30, "scatter", "bloom", 6, 6, 100)]),
+            em(0, 0, "ring", "ring", 14, 75, True),
+            em(0, 30, "scatter", "bloom", 8, 6, 100)]),
     ]},
     4: {"name": "Rooftop Sentinel", "tile": "boss_four", "box": (100, 88), "phases": [
         boss_phase(1000, "boss_four", [(280, 140), (140, 160), (420, 160)], [
@@ -332,15 +343,15 @@ BOSSES = {
             em(-48, 0, "spiral", "spiral", 20, 8),
             em(48, 0, "spiral", "spiral", 20, 8)]),
         boss_phase(1150, "boss_four", [(280, 160), (280, 120)], [
-            em(0, 0, "ring", "ring_slow", 14, 90, True),
+            em(0, 0, "ring", "ring_slow", 11, 120, True),
             em(0, 30, "burst", "accel", 4, 8, 70)], hold=100),
         boss_phase(1300, "boss_four", [(280, 140), (180, 120), (380, 120)], [
             em(0, 0, "scatter", "bloom", 10, 4, 90),
             em(-50, 20, "rain", "down", 6, 3, 60, 55),
             em(50, 20, "rain", "down", 6, 3, 60, 55)]),
         boss_phase(1450, "boss_four", [(280, 150), (200, 200), (360, 200)], [
-            em(0, 0, "spiral", "spiral_fast", 10, 6, 2),
-            em(0, 30, "fan", 90, 7, 110)], hold=80),
+            em(0, 0, "spiral", "spiral_fast", 10, 5, 2),
+            em(0, 30, "fan", 90, 9, 70)], hold=80),
     ]},
     5: {"name": "Crown of Downtown", "tile": "boss_five", "box": (104, 92), "phases": [
         boss_phase(1100, "boss_five", [(280, 140), (160, 150), (400, 150)], [
@@ -507,6 +518,31 @@ class Timeline:
             self.events.append((t + i * gap, self.order, self.wave_id, x + i * dx, y + i * dy,
                                 kind, pattern, path))
 
+    def fill(self, start, end, most):
+        """Keeps the field busy: wherever nothing comes on for more than `most` ticks, drones fly
+        through, by turns across from either side or diving in pairs. A wave counts as on the
+        field for as long as it takes to shoot down: drones hardly any time, tanks a good while."""
+        stays = {"drone": 40, "gunner": 120, "tank": 300}
+        busy = sorted((e[0], e[0] + stays[e[5]]) for e in self.events if e[0] >= start)
+        busy.append((end, end))
+        prev, k = start, 0
+        for t, until in busy:
+            while t - prev > most:
+                prev += most * 3 // 4
+                if k % 3 == 0:
+                    self.wave(prev, "drone", "drone_down", -40, 90, path_cross(640, 50, 260),
+                              count=2, gap=24)
+                elif k % 3 == 1:
+                    self.wave(prev, "drone", "drone_aim", 600, 120, path_cross(-640, 40, 260),
+                              count=2, gap=24)
+                else:
+                    x = 120 + (k * 113) % 260
+                    self.wave(prev, "drone", "drone_burst", x, -40, path_dive(170, 70),
+                              count=2, gap=20, dx=60)
+                prev += stays["drone"]
+                k += 1
+            prev = max(prev, until)
+
     def nodes(self, end):
         ev = sorted(self.events)
         out = []
@@ -646,8 +682,9 @@ def stage_waves(s):
         tl.wave(t + 90, "gunner", "gunner_burst" if r % 2 == 0 else "gunner_fan",
                 460 - (r % 3) * 180, -40, path_dive(200, 110))
         t += 330
-    # A breath before the boss.
-    t += 300
+    # A short breath before the boss: the last push is still leaving.
+    t += 60
+    tl.fill(60, t, 130)
     return tl, t
 
 
