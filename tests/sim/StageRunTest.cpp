@@ -46,11 +46,14 @@ TEST_F(StageRun, StageOnePlaysAndPlaysBackExactly) {
   std::set<const Enemy*> seen;
   std::vector<std::shared_ptr<Enemy>> keep;  // so addresses stay unique
   size_t mostCrystals = 0;
+  int specials = 0;  // presses that spent power (crystals may buy it back before the end)
   std::vector<uint64_t> hashes;
   hashes.reserve(TICKS);
   for (int t = 0; t < TICKS && !field->levelEnded; ++t) {
     holdKeys(scriptedInput(t, *field));
+    const int powerBefore = run.power;
     field->runFrame();
+    if ((t == 1500 || t == 2600) && run.power < powerBefore) ++specials;
     for (const auto& e : field->enemies)
       if (seen.insert(e.get()).second) keep.push_back(e);
     mostCrystals = std::max(mostCrystals, field->collectibles.size());
@@ -64,7 +67,7 @@ TEST_F(StageRun, StageOnePlaysAndPlaysBackExactly) {
   EXPECT_GT(mostCrystals, 0u) << "kills drop crystals";
   EXPECT_GT(collect->plays.size(), 50u) << "crystals picked up";
   EXPECT_GT(run.score, 3000);
-  EXPECT_LT(run.power, Consts::SPAWN_POWER) << "a special was launched";
+  EXPECT_EQ(specials, 2) << "both specials were launched";
   EXPECT_GT(field->lastPassCount, 0);
   EXPECT_EQ(level->replay->data.size(), 3 * hashes.size());
   // For comparing builds: every compiler and optimisation level must end on the same state.
