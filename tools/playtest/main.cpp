@@ -2,7 +2,7 @@
 // set, and a PNG of the enemy bullets over time. See README.md ("For developers").
 //
 //   lumavex_playtest [--bot human|perfect|shooting|all] [--stages 1-5] [--difficulties easy,normal,hard]
-//                    [--pilots rosa,violet] [--seeds 3] [--reaction-ms 200] [--track 10]
+//                    [--pilots rosa,violet] [--seeds 10] [--reaction-ms 200] [--track 10]
 //                    [--misjudge 0.2] [--jobs 4] [--plot FILE | --no-plot] [--runs]
 //
 // Each run is a process of its own (the game keeps its state in statics), --jobs at a time.
@@ -35,7 +35,9 @@ struct Options {
   std::vector<GameDifficulty> difficulties{GameDifficulty::Easy, GameDifficulty::Normal,
                                            GameDifficulty::Hard};
   std::vector<int> pilots{Player::CHAR_ONE, Player::CHAR_TWO};
-  int seeds = -1;  // -1: three for the human bot, one for the others (they do not vary)
+  // -1: ten for the human bot (its lives lost spread by a few between seeds, so three leave the
+  // means to chance), one for the others (they do not vary).
+  int seeds = -1;
   int reactionMs = 200;
   int tracked = 10;
   double misjudge = 0.2;
@@ -404,7 +406,7 @@ int main(int argc, char** argv) {
   Main::resetAll();
   TilesheetMeister::initParticles();
   for (BotKind bot : o.bots) {
-    const int seeds = o.seeds > 0 ? o.seeds : (bot == BotKind::Human ? 3 : 1);
+    const int seeds = o.seeds > 0 ? o.seeds : (bot == BotKind::Human ? 10 : 1);
     std::vector<RunSpec> specs;
     for (int s : o.stages)
       for (GameDifficulty d : o.difficulties)
