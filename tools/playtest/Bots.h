@@ -4,7 +4,6 @@
 // generator, never the game's.
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>

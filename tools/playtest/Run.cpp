@@ -137,10 +137,9 @@ RunResult runStage(const RunSpec& spec) {
                                 field.enemies.end())
         a.dropped += dropsOf(*e);
     TickRecord rec;
-    bool busy = false;
     for (const auto& b : field.particles.items)
       if (!b.removed && b.antiPlayer) ++rec.bullets;
-    busy = rec.bullets > 0;
+    bool busy = rec.bullets > 0;
     for (const auto& e : field.enemies) busy = busy || (!e->isEmitter && onField(*e));
     rec.quiet = !busy;
     if (stage_run::bossFight(level)) {
