@@ -1,7 +1,15 @@
 // drawTiles through the display list and the renderer, against the machine's limit: a bare
 // instanced draw of the same quads with the same texture, sampling and blending.
 //
-//   bench_draw [benchmark flags] [--png=<file>]
+//   bench_draw [benchmark flags] [--png=<file>] [--write-frames]
+//
+// BM_Frame/<name>: the game's own frames (the densest frame of each stage on Hard, the main menu,
+// the loading screen; see GameFrames.h) drawn by the renderer. Counters: the fragments shaded per
+// frame in window areas (a GL_SAMPLES_PASSED query round the frame), the frame time and, for the
+// stages, the bare draw of the field's sprites and the ratio of the two. The summary also counts
+// the pixels that differ from the frames kept in bench/draw/frames/ and writes frame_diff_<name>.png
+// (into the working folder) for any frame that differs; --write-frames replaces those frames and
+// their figures (bench/draw/frames/before.txt) with this build's.
 //
 // Runs offscreen (SDL_VIDEODRIVER=offscreen unless set). Prints the ratios and targets at the
 // end; --png writes a picture of a 2,500-sprite frame.
@@ -13,12 +21,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "kit/Assets.h"
 #include "kit/Display.h"
 #include "kit/Stage.h"
 #include "kit/platform/GLWindow.h"
@@ -26,6 +39,7 @@
 #include "kit/platform/glFuncs.h"
 #include "common/BareDraw.h"
 #include "common/Collector.h"
+#include "draw/GameFrames.h"
 
 namespace {
 
@@ -243,6 +257,198 @@ BENCHMARK(BM_DrawTiles)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMill
 BENCHMARK(BM_Paired)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildInstanceData)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+
+// ---------------------------------------------------------------- the game's frames
+
+const std::vector<std::string> FRAME_NAMES = {"stage1", "stage2", "stage3", "stage4",
+                                              "stage5", "menu",   "intro"};
+
+const game_frames::Frame* gameFrame(const std::string& name) {
+  for (const auto& f : game_frames::frames(W, H))
+    if (f.name == name) return f.tree ? &f : nullptr;
+  return nullptr;
+}
+
+// Fragments shaded by one draw of the stage as it stands, in window areas.
+double fillOfFrame(const std::function<void()>& draw) {
+  GLuint query = 0;
+  gl.GenQueries(1, &query);
+  gl.BeginQuery(GL_SAMPLES_PASSED, query);
+  draw();
+  gl.EndQuery(GL_SAMPLES_PASSED);
+  GLuint64 samples = 0;
+  gl.GetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+  gl.DeleteQueries(1, &query);
+  return double(samples) / (double(W) * H);
+}
+
+void drawStage() { gpu().renderer->draw(kit::Stage::get(), W, H, BACKGROUND); }
+
+// The bare draw of the field's sprites, with the game's sprite sheet and sampling.
+BareDraw* fieldBareDraw(const game_frames::Frame& f) {
+  static std::map<const kit::Tilesheet*, std::unique_ptr<BareDraw>> made;
+  auto& bare = made[f.sheet.get()];
+  if (!bare) {
+    bare = std::make_unique<BareDraw>();
+    std::string error;
+    if (!bare->init(f.sheet, SMOOTH, &error)) {
+      std::printf("bare draw: %s\n", error.c_str());
+      return nullptr;
+    }
+  }
+  bare->setTiles(f.fieldTiles);
+  return bare.get();
+}
+
+void BM_Frame(benchmark::State& state, const std::string& name) {
+  if (!ready(state)) return;
+  const game_frames::Frame* f = gameFrame(name);
+  if (!f) {
+    state.SkipWithError((name + " could not be built").c_str());
+    return;
+  }
+  game_frames::show(*f, W, H);
+  BareDraw* bare = f->fieldTiles.empty() ? nullptr : fieldBareDraw(*f);
+  const auto bareFrame = [&] { bare->frame(W, H, float(f->fieldOrigin.x), float(f->fieldOrigin.y)); };
+  const double fill = fillOfFrame(drawStage);
+  const double bareFill = bare ? fillOfFrame(bareFrame) : 0;
+  using Clock = std::chrono::steady_clock;
+  double bareSeconds = 0, frameSeconds = 0;
+  bool bareFirst = false;
+  for (auto _ : state) {
+    auto timeBare = [&] {
+      if (!bare) return;
+      auto t0 = Clock::now();
+      bareFrame();
+      gl.Finish();
+      bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    if (bareFirst) timeBare();
+    auto t0 = Clock::now();
+    drawStage();
+    gl.Finish();
+    frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    if (!bareFirst) timeBare();
+    bareFirst = !bareFirst;
+  }
+  double it = double(state.iterations());
+  state.counters["fill_windows"] = fill;
+  state.counters["bare_fill_windows"] = bareFill;
+  state.counters["frame_ms"] = frameSeconds / it * 1e3;
+  state.counters["bare_ms"] = bareSeconds / it * 1e3;
+  state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
+  state.counters["sprites"] = double(f->fieldTiles.size() / 6);
+  state.counters["quad_areas"] = f->quadAreas;
+  state.counters["tick"] = f->tick;
+  kit::Stage::reset();
+}
+
+// Where the frames drawn before are kept, with their figures.
+std::string framesDir() { return std::string(LUMAVEX_SOURCE_DIR) + "/bench/draw/frames"; }
+
+std::vector<uint8_t> framePixels(const game_frames::Frame& f) {
+  game_frames::show(f, W, H);
+  drawStage();
+  auto px = gpu().renderer->readPixels(W, H);
+  kit::Stage::reset();
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window shows no alpha
+  return px;
+}
+
+// Pixels of `f` that differ from its kept picture; -1 when there is none. Writes a picture of
+// the differences (red, brighter for larger ones, over the frame dimmed) when any differ.
+long differingPixels(const game_frames::Frame& f) {
+  std::ifstream in(framesDir() + "/" + f.name + ".png", std::ios::binary);
+  if (!in) return -1;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto kept = kit::BitmapData::decode(bytes.data(), bytes.size());
+  if (!kept || kept->width() != W || kept->height() != H) return -1;
+  auto now = framePixels(f);
+  const uint8_t* old = kept->rgba();
+  std::vector<uint8_t> diff(now.size());
+  long n = 0;
+  for (size_t i = 0; i < now.size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(now[i + c]) - int(old[i + c])));
+    if (d) ++n;
+    for (int c = 0; c < 3; ++c) diff[i + c] = uint8_t(now[i + c] / 4);
+    if (d) diff[i] = uint8_t(std::min(255, 96 + d * 8)), diff[i + 1] = diff[i + 2] = 0;
+    diff[i + 3] = 255;
+  }
+  if (n) kit::writePng("frame_diff_" + f.name + ".png", W, H, diff);
+  return n;
+}
+
+struct FrameFigures {
+  double fill = -1, frameMs = -1, bareMs = -1, ratio = -1;
+};
+
+std::map<std::string, FrameFigures> readBefore() {
+  std::map<std::string, FrameFigures> out;
+  std::ifstream in(framesDir() + "/before.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream row(line);
+    std::string name;
+    FrameFigures f;
+    if (row >> name >> f.fill >> f.frameMs >> f.bareMs >> f.ratio) out[name] = f;
+  }
+  return out;
+}
+
+FrameFigures figuresOf(const bench_common::Collector& c, const std::string& name) {
+  const std::string b = "BM_Frame/" + name;
+  return {c.counter(b, "fill_windows"), c.counter(b, "frame_ms"), c.counter(b, "bare_ms"),
+          c.counter(b, "ratio")};
+}
+
+void writeFrames(const bench_common::Collector& c) {
+  std::filesystem::create_directories(framesDir());
+  std::ofstream figures(framesDir() + "/before.txt");
+  figures << "# frame, fragments in window areas, frame ms, bare draw ms, ratio (940 x 720)\n";
+  for (const auto& name : FRAME_NAMES) {
+    const game_frames::Frame* f = gameFrame(name);
+    if (!f) continue;
+    const std::string path = framesDir() + "/" + name + ".png";
+    bool ok = kit::writePng(path, W, H, framePixels(*f));
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
+    FrameFigures now = figuresOf(c, name);
+    figures << name << ' ' << now.fill << ' ' << now.frameMs << ' ' << now.bareMs << ' '
+            << now.ratio << '\n';
+  }
+}
+
+void printFrames(const bench_common::Collector& c) {
+  if (!gpu().renderer || !c.ms.count("BM_Frame/" + FRAME_NAMES[0])) return;
+  const auto before = readBefore();
+  std::printf("\nthe game's frames (940 x 720, medians): fragments shaded in window areas, ms per "
+              "frame and against the bare draw of the field's sprites; before -> now\n");
+  std::printf("frame    tick  sprites quads |  fragments   |     frame ms    | bare ms |    ratio"
+              "      | pixels differing\n");
+  for (const auto& name : FRAME_NAMES) {
+    const game_frames::Frame* f = gameFrame(name);
+    if (!f) continue;
+    FrameFigures now = figuresOf(c, name);
+    FrameFigures was = before.count(name) ? before.at(name) : FrameFigures{};
+    const bool stage = name.rfind("stage", 0) == 0;
+    const double fillTarget = stage ? 4 : name == "menu" ? 2 : -1;
+    long differ = differingPixels(*f);
+    std::printf("%-7s %5d %8zu %5.1f | %5.2f -> %5.2f | %6.2f -> %6.2f | %7.2f | %5.3f -> %5.3f | "
+                "%ld%s\n",
+                name.c_str(), f->tick, f->fieldTiles.size() / 6, f->quadAreas, was.fill, now.fill,
+                was.frameMs, now.frameMs, now.bareMs, was.ratio, now.ratio, differ,
+                differ > 0 ? " (see frame_diff_" : "");
+    if (differ > 0) std::printf("        frame_diff_%s.png)\n", name.c_str());
+    if (fillTarget > 0)
+      std::printf("        fragments <= %.0f window areas: %s\n", fillTarget,
+                  now.fill >= 0 && now.fill <= fillTarget ? "met" : "MISSED");
+    if (stage)
+      std::printf("        frame <= 0.9 x the bare draw: %s\n",
+                  now.ratio >= 0 && now.ratio <= 0.9 ? "met" : "MISSED");
+  }
+}
+
 // ---------------------------------------------------------------- summary
 
 using bench_common::Collector;
@@ -274,10 +480,14 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string png;
   std::vector<char*> args;
-  bool repetitionsGiven = false;
+  bool repetitionsGiven = false, writeFramesAsked = false;
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--png=", 6) == 0) {
       png = argv[i] + 6;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--write-frames") == 0) {
+      writeFramesAsked = true;
       continue;
     }
     if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
@@ -288,6 +498,10 @@ int main(int argc, char** argv) {
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   static char minTime[] = "--benchmark_min_time=0.25";
   if (!repetitionsGiven) args.insert(args.begin() + 1, {reps, interleave, minTime});
+  for (const auto& name : FRAME_NAMES)
+    benchmark::RegisterBenchmark(("BM_Frame/" + name).c_str(), BM_Frame, name)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   int n = int(args.size());
   benchmark::Initialize(&n, args.data());
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
@@ -315,6 +529,8 @@ int main(int argc, char** argv) {
   if (build > 0)
     std::printf("instance data for 10000 sprites: %.4f ms%s\n", build,
                 build <= 0.3 ? "  (target <= 0.3 ms: met)" : "  (target <= 0.3 ms: MISSED)");
+  if (writeFramesAsked) writeFrames(c);
+  printFrames(c);
   if (!png.empty()) writePicture(png);
   benchmark::Shutdown();
   return 0;

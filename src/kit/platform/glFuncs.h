@@ -65,7 +65,13 @@ namespace kit {
   X(PFNGLUNIFORM2FPROC, Uniform2f)                                  \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                                  \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                                \
-  X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)
+  X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)              \
+  X(PFNGLSCISSORPROC, Scissor)                                      \
+  X(PFNGLGENQUERIESPROC, GenQueries)                                \
+  X(PFNGLDELETEQUERIESPROC, DeleteQueries)                          \
+  X(PFNGLBEGINQUERYPROC, BeginQuery)                                \
+  X(PFNGLENDQUERYPROC, EndQuery)                                    \
+  X(PFNGLGETQUERYOBJECTUI64VPROC, GetQueryObjectui64v)
 
 struct GLFuncs {
 #define LUMAVEX_GL_MEMBER(type, name) type name = nullptr;
