@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ class DisplayObject : public Tweenable {
   bool visible = true;
   // When false the object takes no pointer events; the pointer reaches what lies below.
   bool mouseEnabled = true;
+  // When set, only what lies inside this rectangle (in the object's own coordinates) shows and
+  // takes the pointer: the object's drawing or picture and all of its children.
+  std::optional<Rect> clipRect;
   std::string name;
 
   ~DisplayObject() override;

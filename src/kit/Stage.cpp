@@ -103,8 +103,15 @@ void Stage::requestExit(int code) {
 }
 
 namespace {
+// True when a clip rectangle leaves the stage point out of the object.
+bool clippedAway(const DisplayObject* o, Point sp) {
+  if (!o->clipRect) return false;
+  Point lp = o->globalToLocal(sp);
+  return !o->clipRect->contains(lp.x, lp.y);
+}
+
 bool anyHit(DisplayObject* o, Point sp) {
-  if (!o->visible) return false;
+  if (!o->visible || clippedAway(o, sp)) return false;
   Point lp = o->globalToLocal(sp);
   if (o->hitLocal(lp.x, lp.y)) return true;
   if (auto* c = dynamic_cast<Container*>(o)) {
@@ -116,7 +123,7 @@ bool anyHit(DisplayObject* o, Point sp) {
 }
 
 DisplayObject* hitObject(DisplayObject* o, Point sp) {
-  if (!o->visible) return nullptr;
+  if (!o->visible || clippedAway(o, sp)) return nullptr;
   if (auto* c = dynamic_cast<Container*>(o)) {
     if (!c->mouseChildren) return c->mouseEnabled && anyHit(c, sp) ? c : nullptr;
     const auto& kids = c->children();

@@ -54,6 +54,28 @@ TEST_F(Pointer, MouseEnabledAndMouseChildren) {
   EXPECT_EQ(stage().hitTest(20, 20), button.get());
 }
 
+TEST_F(Pointer, ClipRectKeepsThePointerOffWhatItCutsAway) {
+  // A panel scaled 2, cut to its first 30 x 20 (stage 20..80 by 10..50); the box inside and the
+  // panel's own drawing reach far beyond it.
+  auto panel = box(0, 0, 100, 100);
+  panel->x = 20, panel->y = 10, panel->scaleX = panel->scaleY = 2;
+  panel->clipRect = kit::Rect{0, 0, 30, 20};
+  auto inner = box(10, 0, 100, 100);
+  panel->addChild(inner);
+  auto below = box(0, 0, 200, 200);
+  stage().addChild(below);
+  stage().addChild(panel);
+  EXPECT_EQ(stage().hitTest(30, 20), panel.get());
+  EXPECT_EQ(stage().hitTest(70, 40), inner.get());
+  for (auto [x, y] : {std::pair{90.0, 40.0}, {70.0, 55.0}, {15.0, 20.0}})
+    EXPECT_EQ(stage().hitTest(x, y), below.get()) << x << "," << y;
+  // A clip on a child cuts it alone.
+  panel->clipRect.reset();
+  inner->clipRect = kit::Rect{0, 0, 5, 5};
+  EXPECT_EQ(stage().hitTest(70, 40), panel.get());
+  EXPECT_EQ(stage().hitTest(45, 15), inner.get());
+}
+
 TEST_F(Pointer, ClickBubblesWithLocalCoordinatesOfTheTarget) {
   auto panel = std::make_shared<kit::Sprite>();
   panel->x = 100, panel->y = 100, panel->scaleX = 2, panel->scaleY = 0.5;

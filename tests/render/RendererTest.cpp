@@ -244,6 +244,83 @@ TEST_F(RendererTest, TilesTurnAndScaleAboutACentreOutsideTheirRectangle) {
   EXPECT_RGB(at(27, 60), 255, 255, 0);
 }
 
+TEST_F(RendererTest, ClipRectsCutDrawingsTilesPicturesAndChildren) {
+  auto sheet = std::make_shared<Tilesheet>(std::make_shared<BitmapData>(4, 4, true, 0xFFFFFF00));
+  sheet->addTileRect({0, 0, 4, 4}, {2, 2});
+  auto quarters = std::make_shared<BitmapData>(2, 2, true, 0xFF0000FF);
+  quarters->setPixel32(1, 0, 0xFFFF00FF);
+  for (int pixelsPerPoint : {1, 2}) {
+    SCOPED_TRACE(pixelsPerPoint);
+    Stage::reset(W / pixelsPerPoint, H / pixelsPerPoint);
+    // A panel scaled 2, cut to its first 20 x 15: stage points 10..50 by 5..35.
+    auto panel = addSprite(Stage::get());
+    panel->x = 10, panel->y = 5, panel->scaleX = panel->scaleY = 2;
+    panel->clipRect = kit::Rect{0, 0, 20, 15};
+    panel->graphics.beginFill(0xFF0000);
+    panel->graphics.drawRect(-50, -50, 200, 200);
+    // Tiles of 8 x 8 points over the clip's right edge.
+    panel->graphics.drawTiles(sheet, {20, 4, 0, 1, 0, 1}, false, 11);
+    // A child cut again, to its right half: what both clips leave is x 30..50.
+    auto half = addSprite(*panel);
+    half->clipRect = kit::Rect{10, 0, 100, 100};
+    half->graphics.beginFill(0x00FF00);
+    half->graphics.drawRect(0, 10, 100, 100);  // stage y 25..
+    // A picture shown only through the clip on its right column (stage 50..60).
+    auto piece = std::make_shared<Bitmap>(quarters);
+    piece->x = 40, piece->y = 40, piece->scaleX = piece->scaleY = 10;
+    piece->clipRect = kit::Rect{1, 0, 1, 2};
+    Stage::get().addChild(piece);
+    // Unclipped, after them: drawn across the whole stage.
+    auto band = addSprite(Stage::get());
+    band->graphics.beginFill(0x0000FF);
+    band->graphics.drawRect(0, 70, 80, 2);
+    render(0x202020);
+
+    auto at2 = [&](double x, double y) { return at(int(x * pixelsPerPoint), int(y * pixelsPerPoint)); };
+    EXPECT_RGB(at2(12, 7), 255, 0, 0);
+    EXPECT_RGB(at2(49.5, 20), 255, 0, 0);
+    for (auto [x, y] : {std::pair{9.5, 20.0}, {50.5, 20.0}, {30.0, 4.5}, {30.0, 35.5}})
+      EXPECT_RGB(at2(x, y), 0x20, 0x20, 0x20) << x << "," << y;
+    EXPECT_RGB(at2(47, 11), 255, 255, 0);  // the tile's left part: x 42..50
+    EXPECT_RGB(at2(52, 11), 0x20, 0x20, 0x20);
+    EXPECT_RGB(at2(31, 30), 0, 255, 0);
+    EXPECT_RGB(at2(29, 30), 255, 0, 0);
+    EXPECT_RGB(at2(51, 30), 0x20, 0x20, 0x20);
+    EXPECT_RGB(at2(49, 45), 0x20, 0x20, 0x20);
+    EXPECT_RGB(at2(51, 45), 255, 0, 255);
+    EXPECT_RGB(at2(51, 55), 0, 0, 255);
+    EXPECT_RGB(at2(1, 71), 0, 0, 255);
+    EXPECT_RGB(at2(79, 71), 0, 0, 255);
+  }
+}
+
+// Sprites are left out before the draw when nothing of them can show; the bound must hold every
+// turn of the tile about a centre that may lie outside it.
+TEST_F(RendererTest, SpritesThatReachIntoTheClipFromOutsideAreDrawn) {
+  auto image = std::make_shared<BitmapData>(16, 8, true, 0xFFFFFFFF);
+  auto sheet = std::make_shared<Tilesheet>(image);
+  sheet->addTileRect({0, 0, 8, 8}, {4, 4});      // 0: centred
+  sheet->addTileRect({8, 0, 8, 8}, {-20, 4});    // 1: centre 20 left of the rectangle
+  auto field = addSprite(Stage::get());
+  field->clipRect = kit::Rect{40, 40, 80, 80};  // stage 40..120
+  const float eighth = std::numbers::pi_v<float> / 4;
+  field->graphics.drawTiles(sheet,
+                            {
+                                35.5f, 80, 0, 1, eighth, 1,  // a corner 5.66 out: to x 41.1
+                                16, 60, 1, 1, 0, 1,          // x 36..44 from a centre at 16
+                                80, 22, 1, 1, 0, 1,          // the same above: x 100..108 at y 18..26
+                                124, 100, 0, 2, 0, 1,        // scale 2: x 116..132
+                            },
+                            false, 11);
+  render();
+  EXPECT_RGB(at(40, 80), 255, 255, 255);
+  EXPECT_RGB(at(39, 80), 0, 0, 0);
+  EXPECT_RGB(at(42, 60), 255, 255, 255);
+  EXPECT_RGB(at(104, 45), 0, 0, 0);
+  EXPECT_RGB(at(118, 100), 255, 255, 255);
+  EXPECT_RGB(at(121, 100), 0, 0, 0);
+}
+
 TEST_F(RendererTest, ChangedBitmapsAndTileSheetsReachTheScreen) {
   auto data = std::make_shared<BitmapData>(1, 1, true, 0xFFFF0000);
   auto b = std::make_shared<Bitmap>(data);

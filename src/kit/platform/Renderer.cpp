@@ -113,6 +113,15 @@ struct Color {
   float r, g, b, a;
 };
 
+// The part of the stage that may be drawn on, in stage points: the stage itself, or what the clip
+// rectangles of an object and its ancestors leave of it.
+struct Clip {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool scissor = false;  // narrower than the stage: drawn with the scissor test
+  bool empty() const { return !(x0 < x1 && y0 < y1); }
+  bool operator==(const Clip&) const = default;
+};
+
 Color premultiplied(uint32_t rgb, double alpha) {
   float a = float(std::clamp(alpha, 0.0, 1.0));
   return {float((rgb >> 16) & 0xFF) / 255.f * a, float((rgb >> 8) & 0xFF) / 255.f * a,
@@ -135,6 +144,9 @@ struct Renderer::Impl {
     uint64_t version = 0;
     GLuint buffer = 0, texture = 0;
     int count = 0;
+    // Per tile, the farthest its rectangle reaches from its centre (sheet pixels): a sprite's
+    // bound at any turn.
+    std::vector<double> reach;
   };
   // One step of the frame, recorded during the walk and played after the uploads.
   struct Command {
@@ -150,6 +162,7 @@ struct Renderer::Impl {
     size_t instanceOffset = 0;
     float xf[4] = {};
     float alpha = 1;
+    Clip clip;
   };
 
   bool ready = false;
@@ -169,8 +182,11 @@ struct Renderer::Impl {
   // per frame
   std::vector<QuadVertex> vertices;
   std::vector<Command> commands;
-  size_t instanceBytes = 0;
+  std::vector<float> instances;  // the sprites that show, six numbers each
+  Clip clip;                     // where the object being recorded may draw
   double hairline = 1;  // one drawable pixel, in stage points
+  double pixelsX = 1, pixelsY = 1;  // drawable pixels per stage point
+  int drawableHeight = 0;
 
   ~Impl() {
     if (!ready) return;
@@ -303,7 +319,12 @@ struct Renderer::Impl {
     const auto& tiles = sheet->tiles();
     std::vector<float> table;
     table.reserve(tiles.size() * 8);
+    t.reach.clear();
     for (const auto& tile : tiles) {
+      const double left = tile.centre.x, right = tile.rect.width - tile.centre.x;
+      const double up = tile.centre.y, down = tile.rect.height - tile.centre.y;
+      t.reach.push_back(std::hypot(std::max(std::abs(left), std::abs(right)),
+                                   std::max(std::abs(up), std::abs(down))));
       float v[8] = {float(tile.rect.x),      float(tile.rect.y), float(tile.rect.width),
                     float(tile.rect.height), float(tile.centre.x), float(tile.centre.y), 0, 0};
       table.insert(table.end(), v, v + 8);
@@ -343,17 +364,26 @@ struct Renderer::Impl {
 
   // ---------------------------------------------------------------- recording
 
-  // Starts or continues a run of triangles with this texture and sampling.
+  // Starts or continues a run of triangles with this texture, sampling and clip.
   void beginTriangles(GLuint tex, int sampling) {
     if (!commands.empty()) {
       Command& last = commands.back();
-      if (!last.tiles && last.texture == tex && last.sampling == sampling) return;
+      if (!last.tiles && last.texture == tex && last.sampling == sampling && last.clip == clip)
+        return;
     }
     Command c;
     c.texture = tex;
     c.sampling = sampling;
     c.first = GLint(vertices.size());
+    c.clip = clip;
     commands.push_back(c);
+  }
+
+  // False when a box in stage points lies wholly outside the clip: nothing of it would show.
+  bool shows(double x0, double y0, double x1, double y1) const {
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    return !(x1 <= clip.x0 || x0 >= clip.x1 || y1 <= clip.y0 || y0 >= clip.y1);
   }
 
   void vertex(double x, double y, float u, float v, const Color& c) {
@@ -454,38 +484,75 @@ struct Renderer::Impl {
   }
 
   void bitmap(const Bitmap& b, const Xf& xf, double alpha) {
+    if (!b.bitmapData) return;
+    const double x0 = xf.px(0), y0 = xf.py(0);
+    const double x1 = xf.px(b.bitmapData->width()), y1 = xf.py(b.bitmapData->height());
+    if (!shows(x0, y0, x1, y1)) return;
     GLuint tex = texture(b.bitmapData);
     if (!tex) return;
     float a = float(alpha);
     beginTriangles(tex, b.smoothing ? LINEAR : NEAREST);
-    box(xf.px(0), xf.py(0), xf.px(b.bitmapData->width()), xf.py(b.bitmapData->height()),
-        {a, a, a, a});
+    box(x0, y0, x1, y1, {a, a, a, a});
   }
 
+  // Only the sprites that can show reach the GPU: unknown ids, invisible ones and those wholly
+  // outside the clip (their bound at any turn) are left out here.
   void tiles(const Graphics::TileBatch& batch, const Xf& xf, double alpha) {
     if (batch.data.empty() || !batch.sheet || !batch.sheet->image()) return;
     GLuint tex = texture(batch.sheet->image());
     if (!tex) return;
+    const TileTable* table = tileTable(batch.sheet);
+    const size_t first = instances.size();
+    const bool scaled = batch.flags & Graphics::TILE_SCALE;
+    const bool faded = batch.flags & Graphics::TILE_ALPHA;
+    const double stretch = std::max(std::abs(xf.sx), std::abs(xf.sy));
+    // A hair more than the bound, for the GPU's float sums.
+    constexpr double slack = 0.01;
+    const float* d = batch.data.data();
+    for (size_t i = 0; i + Graphics::TILE_STRIDE <= batch.data.size(); i += Graphics::TILE_STRIDE) {
+      const float id = d[i + 2];
+      if (!(id >= 0 && id < float(table->count))) continue;
+      if (faded && !(d[i + 5] > 0)) continue;
+      const double reach = table->reach[size_t(id)] * (scaled ? std::abs(d[i + 3]) : 1.0);
+      const double e = reach * stretch + slack;
+      const double x = xf.px(d[i]), y = xf.py(d[i + 1]);
+      if (x + e <= clip.x0 || x - e >= clip.x1 || y + e <= clip.y0 || y - e >= clip.y1) continue;
+      instances.insert(instances.end(), d + i, d + i + Graphics::TILE_STRIDE);
+    }
+    const size_t count = (instances.size() - first) / Graphics::TILE_STRIDE;
+    if (!count) return;
     Command c;
     c.tiles = true;
     c.texture = tex;
     c.sampling = batch.smooth ? LINEAR : NEAREST;
     c.batch = &batch;
-    c.table = tileTable(batch.sheet);
-    c.count = GLsizei(batch.data.size() / Graphics::TILE_STRIDE);
-    c.instanceOffset = instanceBytes;
+    c.table = table;
+    c.count = GLsizei(count);
+    c.instanceOffset = first * sizeof(float);
     c.xf[0] = float(xf.sx), c.xf[1] = float(xf.sy), c.xf[2] = float(xf.tx), c.xf[3] = float(xf.ty);
     c.alpha = float(alpha);
-    instanceBytes += size_t(c.count) * Graphics::TILE_STRIDE * sizeof(float);
+    c.clip = clip;
     commands.push_back(c);
   }
 
-  void walk(const DisplayObject& o, const Xf& parent, double parentAlpha) {
+  void walk(const DisplayObject& o, const Xf& parent, double parentAlpha, const Clip& parentClip) {
     if (!o.visible) return;
     double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
     // Alpha multiplies down the tree: nothing below a transparent object can show.
     if (alpha <= 0) return;
     Xf xf{parent.sx * o.scaleX, parent.sy * o.scaleY, parent.px(o.x), parent.py(o.y)};
+    Clip here = parentClip;
+    if (o.clipRect) {
+      const Rect& r = *o.clipRect;
+      double x0 = xf.px(r.x), x1 = xf.px(r.x + r.width), y0 = xf.py(r.y), y1 = xf.py(r.y + r.height);
+      if (x0 > x1) std::swap(x0, x1);
+      if (y0 > y1) std::swap(y0, y1);
+      here = {std::max(here.x0, x0), std::max(here.y0, y0), std::min(here.x1, x1),
+              std::min(here.y1, y1), true};
+      // Nothing of the object or its children can show.
+      if (here.empty()) return;
+    }
+    clip = here;
     if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
       bitmap(*b, xf, alpha);
       return;
@@ -502,7 +569,7 @@ struct Renderer::Impl {
       for (; next < shapes.size(); ++next) shape(shapes[next], xf, alpha);
     }
     if (auto* c = dynamic_cast<const Container*>(&o))
-      for (const auto& child : c->children()) walk(*child, xf, alpha);
+      for (const auto& child : c->children()) walk(*child, xf, alpha, here);
   }
 
   // ---------------------------------------------------------------- playing
@@ -513,21 +580,22 @@ struct Renderer::Impl {
       gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)),
                     vertices.data(), GL_STREAM_DRAW);
     }
-    if (instanceBytes) {
-      // Fresh storage every frame (no wait on last frame's draws), then each batch's numbers
-      // straight from the game's array.
+    if (!instances.empty()) {
+      // Fresh storage every frame: no wait on last frame's draws.
       gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-      gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceBytes), nullptr, GL_STREAM_DRAW);
-      for (const Command& c : commands)
-        if (c.tiles)
-          gl.BufferSubData(GL_ARRAY_BUFFER, GLintptr(c.instanceOffset),
-                           GLsizeiptr(c.batch->data.size() * sizeof(float)), c.batch->data.data());
+      gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)),
+                    instances.data(), GL_STREAM_DRAW);
     }
     GLuint program = 0, boundTex = 0, boundTable = 0;
     int boundSampling = -1;
     bool quadViewSet = false, tileViewSet = false;
+    Clip scissor;  // the scissor in force; off at first
     gl.ActiveTexture(GL_TEXTURE0);
     for (const Command& c : commands) {
+      if (!(c.clip == scissor)) {
+        setScissor(c.clip);
+        scissor = c.clip;
+      }
       GLuint want = c.tiles ? tileProgram : quadProgram;
       if (program != want) {
         program = want;
@@ -574,6 +642,22 @@ struct Renderer::Impl {
     gl.BindVertexArray(0);
     gl.BindSampler(0, 0);
     gl.UseProgram(0);
+    gl.Disable(GL_SCISSOR_TEST);
+  }
+
+  // The scissor over every drawable pixel the clip touches, so that a clip edge between two
+  // pixels loses nothing of the pixel it cuts.
+  void setScissor(const Clip& c) {
+    if (!c.scissor) {
+      gl.Disable(GL_SCISSOR_TEST);
+      return;
+    }
+    constexpr double eps = 1e-6;  // sums that land a hair off a pixel edge
+    const double x0 = std::floor(c.x0 * pixelsX + eps), x1 = std::ceil(c.x1 * pixelsX - eps);
+    const double y0 = std::floor(c.y0 * pixelsY + eps), y1 = std::ceil(c.y1 * pixelsY - eps);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(GLint(x0), GLint(drawableHeight - y1), GLsizei(std::max(0.0, x1 - x0)),
+               GLsizei(std::max(0.0, y1 - y0)));
   }
 
   void draw(Stage& stage, int dw, int dh, uint32_t background) {
@@ -592,10 +676,13 @@ struct Renderer::Impl {
     hairline = double(stage.stageWidth) / dw;
     const float view[4] = {2.f / float(stage.stageWidth), -2.f / float(stage.stageHeight), -1.f,
                            1.f};
+    pixelsX = double(dw) / stage.stageWidth;
+    pixelsY = double(dh) / stage.stageHeight;
+    drawableHeight = dh;
     vertices.clear();
     commands.clear();
-    instanceBytes = 0;
-    walk(stage, Xf{}, 1.0);
+    instances.clear();
+    walk(stage, Xf{}, 1.0, Clip{0, 0, double(stage.stageWidth), double(stage.stageHeight), false});
     play(view);
     dropExpired();
   }
