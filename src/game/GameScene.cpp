@@ -48,8 +48,10 @@ void GameScene::removed() {
 }
 
 void GameScene::initGameArea() {
-  // An empty container: its nominal size does not scale it.
+  // An empty container: its nominal size does not scale it. Nothing of the field shows beyond
+  // its edges (the backdrop covers them), so nothing there is drawn.
   gameArea = std::make_shared<kit::Sprite>();
+  gameArea->clipRect = kit::Rect{0, 0, original_width, original_height};
   screen2D->addChild(gameArea);
 }
 
@@ -161,11 +163,9 @@ void GameScene::logicTick() {
   }
   field.step();
 
+  // The city covers the whole field from a stage's first frame: no fill under it.
   auto& g = gameArea->graphics;
   g.clear();
-  g.beginFill(0x222222);
-  g.drawRect(0, 0, original_width, original_height);
-  g.endFill();
   if (TilesheetMeister::particleSheet)
     g.drawTiles(TilesheetMeister::particleSheet, field.tileData, Settings::bitmapSmoothing,
                 kit::Graphics::TILE_SCALE | kit::Graphics::TILE_ROTATION |

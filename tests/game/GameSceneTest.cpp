@@ -102,12 +102,15 @@ TEST_F(GameSceneTest, StageRunsThroughTheApplicationFrames) {
   EXPECT_GT(scene->ui.hud->score, 0) << "the held weapon hit something in 400 ticks";
   EXPECT_FALSE(cursorVisible());
 
-  // One fill of the field and one batch holding exactly the frame's tiles.
+  // One batch holding exactly the frame's tiles, over no fill (the city covers the field), cut
+  // to the field's rectangle.
   const auto& g = scene->gameArea->graphics;
-  ASSERT_EQ(g.shapes().size(), 1u);
-  EXPECT_EQ(g.shapes()[0].fillColor, 0x222222u);
-  EXPECT_EQ(g.shapes()[0].w, 560);
-  EXPECT_EQ(g.shapes()[0].h, 700);
+  EXPECT_TRUE(g.shapes().empty());
+  ASSERT_TRUE(scene->gameArea->clipRect);
+  EXPECT_EQ(scene->gameArea->clipRect->x, 0);
+  EXPECT_EQ(scene->gameArea->clipRect->y, 0);
+  EXPECT_EQ(scene->gameArea->clipRect->width, 560);
+  EXPECT_EQ(scene->gameArea->clipRect->height, 700);
   ASSERT_EQ(g.batches().size(), 1u);
   EXPECT_EQ(g.batches()[0].data, scene->field.tileData);
   EXPECT_EQ(g.batches()[0].flags, 11);
@@ -119,8 +122,7 @@ TEST_F(GameSceneTest, WithoutASheetTheFieldStillRuns) {
   start(1);
   steps(30);
   EXPECT_EQ(level->totalTicks, 30);
-  EXPECT_TRUE(scene->gameArea->graphics.batches().empty());
-  EXPECT_EQ(scene->gameArea->graphics.shapes().size(), 1u);
+  EXPECT_TRUE(scene->gameArea->graphics.empty());
 }
 
 TEST_F(GameSceneTest, PauseKeyActsOnItsPressEdgeAndLeavesNoTraceInTheReplay) {
