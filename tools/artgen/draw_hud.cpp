@@ -147,7 +147,7 @@ void drawTutorialBox(cairo_t* cr, int w, int h) {
 
 // ---------------------------------------------------------------- the in-game backdrop
 
-// Drawn in the picture's logical 1280 x 720 (it is shown at half size). The field's window is
+// Drawn in the picture's logical 1280 x 720, at any size. The field's window is
 // (190, 10) to (750, 710); the side panel's texts sit at x 795 to 1055, y 30 to 335.
 void drawGameBackdrop(cairo_t* cr, int w, int h) {
   const double S = w / 1280.0;
@@ -248,10 +248,11 @@ void drawGameBackdrop(cairo_t* cr, int w, int h) {
   }, NEON_PINK, 1.8, 0.9, 0.35);
   cairo_restore(cr);
 
-  // The window itself is fully transparent: 1120 x 1400 image pixels at (380, 20).
+  // The window itself is fully transparent.
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_rectangle(cr, 380, 20, 1120, 1400);
+  cairo_scale(cr, S, S);
+  cairo_rectangle(cr, WX, WY, WW, WH);
   cairo_fill(cr);
   cairo_restore(cr);
 }

@@ -211,11 +211,15 @@ struct Picture {
   std::string name;
   int w, h;
   std::function<void(cairo_t*, int, int)> draw;
+  // Drawn at this many times the size and then halved (each step averages 2 x 2 pixels).
+  int drawnLarger = 1;
 };
 
 std::vector<Picture> pictures() {
   std::vector<Picture> v;
-  v.push_back({"gamebg", 2560, 1440, drawGameBackdrop});
+  // Shipped at the size it is shown at zoom 1, drawn at twice that and halved: pixel for pixel the
+  // frame the game showed when it sampled a double-size picture at half size.
+  v.push_back({"gamebg", 1280, 720, drawGameBackdrop, 2});
   v.push_back({"life_active", 36, 35, [](cairo_t* c, int w, int h) { drawLifeIcon(c, w, h, true); }});
   v.push_back({"life_empty", 36, 35, [](cairo_t* c, int w, int h) { drawLifeIcon(c, w, h, false); }});
   v.push_back({"energy_active", 36, 35, [](cairo_t* c, int w, int h) { drawEnergyIcon(c, w, h, true); }});
@@ -244,24 +248,42 @@ std::vector<Picture> pictures() {
   return v;
 }
 
+// Halves straight-alpha RGBA pixels: each channel averaged across a pair of pixels and then down
+// a pair of rows, halves rounded up at each step (what a linear filter gives at half size).
+std::vector<unsigned char> halve(const std::vector<unsigned char>& rgba, int w, int h) {
+  const int hw = w / 2, hh = h / 2;
+  std::vector<unsigned char> out(size_t(hw) * hh * 4);
+  auto at = [&](int x, int y, int c) { return int(rgba[(size_t(y) * w + x) * 4 + c]); };
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const int top = (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + 1) >> 1;
+        const int bottom = (at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 1) >> 1;
+        out[(size_t(y) * hw + x) * 4 + c] = (unsigned char)((top + bottom + 1) >> 1);
+      }
+  return out;
+}
+
 bool writePicture(const std::string& dir, const Picture& p) {
-  art::Layer l(p.w, p.h);
-  p.draw(l.cr, p.w, p.h);
+  const int w = p.w * p.drawnLarger, h = p.h * p.drawnLarger;
+  art::Layer l(w, h);
+  p.draw(l.cr, w, h);
   cairo_surface_flush(l.surface);
   const unsigned char* src = cairo_image_surface_get_data(l.surface);
   int stride = cairo_image_surface_get_stride(l.surface);
-  std::vector<unsigned char> rgba(size_t(p.w) * p.h * 4);
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x) {
+  std::vector<unsigned char> rgba(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       uint32_t px = reinterpret_cast<const uint32_t*>(src + size_t(y) * stride)[x];
       unsigned a = px >> 24;
       auto un = [a](unsigned c) { return a ? (unsigned char)std::min(255u, (c * 255 + a / 2) / a) : 0; };
-      unsigned char* d = &rgba[(size_t(y) * p.w + x) * 4];
+      unsigned char* d = &rgba[(size_t(y) * w + x) * 4];
       d[0] = un((px >> 16) & 255);
       d[1] = un((px >> 8) & 255);
       d[2] = un(px & 255);
       d[3] = (unsigned char)a;
     }
+  for (int cw = w, ch = h; cw > p.w; cw /= 2, ch /= 2) rgba = halve(rgba, cw, ch);
   std::string png = dir + "/" + p.name + ".png";
   if (!stbi_write_png(png.c_str(), p.w, p.h, 4, rgba.data(), p.w * 4)) {
     std::fprintf(stderr, "artgen: cannot write %s\n", png.c_str());

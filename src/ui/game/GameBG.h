@@ -1,8 +1,10 @@
 #pragma once
 // The picture that frames the play field during a stage: wide and opaque, with a window of
 // exactly the field's size through which the game shows. The game scene puts it above the field
-// and sets its scale and x; its only child is the picture.
+// and sets its scale and x. Only the frame round the window is drawn, as four pieces of the one
+// picture: the window itself would add nothing but work.
 #include <memory>
+#include <vector>
 
 #include "kit/Display.h"
 
@@ -14,14 +16,16 @@ class GameBG : public kit::Sprite {
   static constexpr int MARGIN = 150;
 
   static constexpr const char* PICTURE = "img/gamebg.png";
-  // The picture is drawn at twice the size it is shown: 2560 x 1440 at scale 0.5.
-  static constexpr double PICTURE_SCALE = 0.5;
-  static constexpr int PICTURE_WIDTH = 2560, PICTURE_HEIGHT = 1440;
-  // The window over the field, in logical pixels of the scaled picture: 560 x 700 at (190, 10).
+  // The picture is shipped at the size it is shown in the designed layout.
+  static constexpr int PICTURE_WIDTH = 1280, PICTURE_HEIGHT = 720;
+  // The window over the field, in pixels of the picture: 560 x 700 at (190, 10).
   static constexpr int WINDOW_X = MARGIN + PADDING, WINDOW_Y = 10;
   static constexpr int WINDOW_WIDTH = 560, WINDOW_HEIGHT = 700;
 
   GameBG();
 
-  std::shared_ptr<kit::Bitmap> picture;
+  std::shared_ptr<kit::BitmapData> picture;
+  // The frame's pieces, top, bottom, left and right of the window: each shows the picture through
+  // its clip rectangle.
+  std::vector<std::shared_ptr<kit::Bitmap>> pieces;
 };

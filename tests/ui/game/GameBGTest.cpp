@@ -21,25 +21,48 @@ namespace {
 
 TEST(GameBG, PictureIsOpaqueButForTheFieldsWindow) {
   GameBG bg;
-  ASSERT_EQ(bg.numChildren(), 1u);
-  ASSERT_EQ(bg.getChildAt(0), bg.picture);
-  EXPECT_EQ(bg.picture->scaleX, 0.5);
-  EXPECT_EQ(bg.picture->scaleY, 0.5);
-  EXPECT_TRUE(bg.picture->smoothing);
-  const auto& bd = *bg.picture->bitmapData;
-  ASSERT_EQ(bd.width(), 2560);
-  ASSERT_EQ(bd.height(), 1440);
-  // Image pixels 380 .. 1499 by 20 .. 1419 are the window: 560 x 700 at (190, 10) once scaled.
+  ASSERT_TRUE(bg.picture);
+  const auto& bd = *bg.picture;
+  ASSERT_EQ(bd.width(), 1280);
+  ASSERT_EQ(bd.height(), 720);
+  // Pixels 190 .. 749 by 10 .. 709 are the window over the field.
   const uint8_t* px = bd.rgba();
   int wrong = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < bd.height(); ++y) {
     for (int x = 0; x < bd.width(); ++x) {
-      const bool window = x >= 380 && x < 1500 && y >= 20 && y < 1420;
+      const bool window = x >= 190 && x < 750 && y >= 10 && y < 710;
       const uint8_t a = px[(static_cast<size_t>(y) * bd.width() + x) * 4 + 3];
       if (a != (window ? 0 : 255) && wrong++ == 0) firstX = x, firstY = y;
     }
   }
   EXPECT_EQ(wrong, 0) << "first at (" << firstX << ", " << firstY << ")";
+}
+
+// The frame is drawn as pieces of the one picture at its own size: together they show every
+// pixel of it but the window, each once.
+TEST(GameBG, PiecesShowThePictureButTheWindowOnce) {
+  GameBG bg;
+  ASSERT_EQ(bg.numChildren(), bg.pieces.size());
+  std::vector<int> shown(1280 * 720, 0);
+  for (const auto& piece : bg.pieces) {
+    EXPECT_EQ(piece->bitmapData, bg.picture);
+    EXPECT_TRUE(piece->smoothing);
+    EXPECT_EQ(piece->x, 0);
+    EXPECT_EQ(piece->y, 0);
+    EXPECT_EQ(piece->scaleX, 1);
+    EXPECT_EQ(piece->scaleY, 1);
+    ASSERT_TRUE(piece->clipRect);
+    const auto& r = *piece->clipRect;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y)
+      for (int x = int(r.x); x < int(r.x + r.width); ++x) ++shown[size_t(y) * 1280 + x];
+  }
+  int wrong = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      const bool window = x >= 190 && x < 750 && y >= 10 && y < 710;
+      wrong += shown[size_t(y) * 1280 + x] != (window ? 0 : 1);
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 struct Box {
@@ -73,9 +96,9 @@ class BackdropLayoutTest : public HeadlessTest {
     bg.reset();
     HeadlessTest::TearDown();
   }
-  // A point of the picture's image, in the game layer's logical pixels.
+  // A point of the picture, in the game layer's logical pixels.
   kit::Point picturePoint(double x, double y) const {
-    return Main::i->screen2D->globalToLocal(bg->picture->localToGlobal({x, y}));
+    return Main::i->screen2D->globalToLocal(bg->localToGlobal({x, y}));
   }
   kit::Point fieldPoint(double x, double y) const {
     return Main::i->screen2D->globalToLocal(scene->gameArea->localToGlobal({x, y}));
@@ -136,7 +159,7 @@ TEST_F(BackdropLayoutTest, WindowLiesOverTheFieldAndStripsCoverTheRestAtEverySiz
     EXPECT_NEAR(scene->gameArea->y, c.fieldY, 1e-9);
 
     // The picture's window and the field are one rectangle.
-    for (auto [px, py, fx, fy] : {std::array<double, 4>{380, 20, 0, 0}, {1500, 1420, 560, 700}}) {
+    for (auto [px, py, fx, fy] : {std::array<double, 4>{190, 10, 0, 0}, {750, 710, 560, 700}}) {
       const auto p = picturePoint(px, py), f = fieldPoint(fx, fy);
       EXPECT_NEAR(p.x, f.x, 1e-9);
       EXPECT_NEAR(p.y, f.y, 1e-9);
@@ -145,7 +168,7 @@ TEST_F(BackdropLayoutTest, WindowLiesOverTheFieldAndStripsCoverTheRestAtEverySiz
     // What the picture leaves uncovered on screen, each part under one strip; no strip
     // reaches into the field, which the strips lie above.
     const Box screen{0, 0, W, H};
-    const auto topLeft = picturePoint(0, 0), bottomRight = picturePoint(2560, 1440);
+    const auto topLeft = picturePoint(0, 0), bottomRight = picturePoint(1280, 720);
     const Box uncovered[] = {{0, 0, topLeft.x, H},
                              {bottomRight.x, 0, W, H},
                              {0, bottomRight.y, W, H}};
