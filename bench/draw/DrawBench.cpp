@@ -440,6 +440,10 @@ void printFrames(const bench_common::Collector& c) {
                 was.frameMs, now.frameMs, now.bareMs, was.ratio, now.ratio, differ,
                 differ > 0 ? " (see frame_diff_" : "");
     if (differ > 0) std::printf("        frame_diff_%s.png)\n", name.c_str());
+    if (stage)
+      std::printf("        the field's sprites cut to the field: %.1f field areas (%.2f window "
+                  "areas), %.1f of them dust clouds\n",
+                  f->fieldAreas, f->fieldAreas * 560 * 700 / (double(W) * H), f->dustAreas);
     if (fillTarget > 0)
       std::printf("        fragments <= %.0f window areas: %s\n", fillTarget,
                   now.fill >= 0 && now.fill <= fillTarget ? "met" : "MISSED");

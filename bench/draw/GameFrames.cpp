@@ -1,13 +1,16 @@
 #include "GameFrames.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 #include <unistd.h>
 
 #include "engine/HelperElf.h"
 #include "engine/Keyz.h"
 #include "engine/Main.h"
+#include "engine/TileIndices.h"
 #include "engine/TilesheetMeister.h"
 #include "engine/TransitionMeister.h"
 #include "frontend/GameStart.h"
@@ -85,7 +88,7 @@ kit::DisplayObjectPtr freeze(const kit::DisplayObject& o) {
     out = std::make_shared<kit::DisplayObject>();
   }
   out->x = o.x, out->y = o.y, out->scaleX = o.scaleX, out->scaleY = o.scaleY;
-  out->alpha = o.alpha, out->visible = o.visible;
+  out->alpha = o.alpha, out->visible = o.visible, out->clipRect = o.clipRect;
   return out;
 }
 
@@ -107,6 +110,27 @@ double quadAreas(const std::vector<float>& tiles) {
     sum += r.width * r.height * double(tiles[i + 3]) * double(tiles[i + 3]);
   }
   return sum / (PlayField::original_width * PlayField::original_height);
+}
+
+// The field's sprite quads cut to the field, in field areas (their unturned rectangles): all of
+// them, and the dust clouds alone.
+std::pair<double, double> fieldAreas(const std::vector<float>& tiles) {
+  const auto& sheet = TilesheetMeister::particleSheet;
+  if (!sheet) return {0, 0};
+  const double W = PlayField::original_width, H = PlayField::original_height;
+  double all = 0, dust = 0;
+  for (size_t i = 0; i + 6 <= tiles.size(); i += 6) {
+    const int id = int(tiles[i + 2]);
+    if (id < 0 || size_t(id) >= sheet->tiles().size() || tiles[i + 5] <= 0) continue;
+    const auto& t = sheet->tiles()[size_t(id)];
+    const double s = tiles[i + 3];
+    const double x0 = tiles[i] - t.centre.x * s, y0 = tiles[i + 1] - t.centre.y * s;
+    const double w = std::max(0.0, std::min(W, x0 + t.rect.width * s) - std::max(0.0, x0));
+    const double h = std::max(0.0, std::min(H, y0 + t.rect.height * s) - std::max(0.0, y0));
+    all += w * h;
+    if (id == TileIndices::DUST_CLOUD) dust += w * h;
+  }
+  return {all / (W * H), dust / (W * H)};
 }
 
 // Stage `stage` on Hard, flown by the tests' scripted player with its lives kept topped up.
@@ -169,6 +193,7 @@ Frame stageFrame(int stage, int width, int height) {
   if (f.quadAreas != bestAreas)
     std::printf("warning: %s did not play back the same (%.3f against %.3f field areas)\n",
                 f.name.c_str(), f.quadAreas, bestAreas);
+  std::tie(f.fieldAreas, f.dustAreas) = fieldAreas(field.tileData);
   f.fieldTiles = field.tileData;
   f.sheet = TilesheetMeister::particleSheet;
   const auto& area = *run.scene().gameArea;

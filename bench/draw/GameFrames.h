@@ -18,6 +18,8 @@ struct Frame {
   kit::Point fieldOrigin;                // where the field lies on the stage
   int tick = 0;                          // frames run to reach it
   double quadAreas = 0;                  // the field's sprite quads, unclipped, in field areas
+  double fieldAreas = 0;                 // the same cut to the field (unturned bounds)
+  double dustAreas = 0;                  // the part of fieldAreas that is dust clouds
 };
 
 // All of them, made on first use at width x height (a few seconds: every stage is played).
