@@ -41,15 +41,48 @@ std::vector<std::string> list() {
   return out;
 }
 
+namespace {
+// A picture goes once the cache has let it go and nothing else holds it; while it lives, every
+// request gets that one image, so no picture is ever decoded twice at the same time.
+struct CachedImage {
+  std::shared_ptr<BitmapData> kept;
+  std::weak_ptr<BitmapData> live;
+};
+std::map<std::string, CachedImage, std::less<>>& imageCache() {
+  static std::map<std::string, CachedImage, std::less<>> cache;
+  return cache;
+}
+}  // namespace
+
 std::shared_ptr<BitmapData> getBitmapData(std::string_view path) {
-  static std::map<std::string, std::shared_ptr<BitmapData>, std::less<>> cache;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  auto& cache = imageCache();
+  auto it = cache.find(path);
+  if (it != cache.end()) {
+    if (auto bd = it->second.live.lock()) {
+      it->second.kept = bd;
+      return bd;
+    }
+  }
   auto b = getBytes(path);
   if (!b) throw KitError("no embedded image " + std::string(path));
-  auto bd = BitmapData::decode(b->data(), b->size());
+  // The embedded bytes last for the whole run: the picture decodes again from them when needed.
+  auto bd = BitmapData::decodeRestorable(*b);
   if (!bd) throw KitError("cannot decode image " + std::string(path));
-  cache.emplace(std::string(path), bd);
+  if (it == cache.end()) it = cache.emplace(std::string(path), CachedImage{}).first;
+  it->second.kept = bd;
+  it->second.live = bd;
   return bd;
+}
+
+void releaseBitmapData(std::string_view path) {
+  auto& cache = imageCache();
+  if (auto it = cache.find(path); it != cache.end()) it->second.kept.reset();
+}
+
+bool bitmapDataCached(std::string_view path) {
+  auto& cache = imageCache();
+  auto it = cache.find(path);
+  return it != cache.end() && it->second.kept;
 }
 
 }  // namespace kit::Assets

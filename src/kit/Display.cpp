@@ -232,12 +232,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArg
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  restorePixels();
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ownPixels();
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = (argb >> 16) & 0xFF, p[1] = (argb >> 8) & 0xFF, p[2] = argb & 0xFF;
   p[3] = transparent_ ? (argb >> 24) & 0xFF : 0xFF;
@@ -250,6 +252,7 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
   int y1 = std::min(height_, int(std::floor(r.y + r.height)));
   uint8_t c[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb),
                   uint8_t(transparent_ ? argb >> 24 : 0xFF)};
+  ownPixels();
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) std::copy(c, c + 4, &pixels_[(size_t(y) * width_ + x) * 4]);
   ++version_;
@@ -269,6 +272,8 @@ void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, Point de
   if (dy < 0) h += dy, sy -= dy, dy = 0;
   w = std::min(w, width_ - dx), h = std::min(h, height_ - dy);
   if (w <= 0 || h <= 0) return;
+  src.restorePixels();
+  ownPixels();
   for (int y = 0; y < h; ++y) {
     const uint8_t* s = &src.pixels_[(size_t(sy + y) * src.width_ + sx) * 4];
     uint8_t* d = &pixels_[(size_t(dy + y) * width_ + dx) * 4];
@@ -302,6 +307,38 @@ std::shared_ptr<BitmapData> BitmapData::decode(const void* bytes, size_t size) {
   std::copy(px, px + size_t(w) * h * 4, bd->rgbaMutable());
   stbi_image_free(px);
   return bd;
+}
+
+std::shared_ptr<BitmapData> BitmapData::decodeRestorable(std::string_view bytes) {
+  auto bd = decode(bytes.data(), bytes.size());
+  if (bd) bd->source_ = bytes;
+  return bd;
+}
+
+std::vector<uint8_t> BitmapData::takePixels() {
+  if (source_.empty() || handedOver_ || pixels_.empty()) return {};
+  std::vector<uint8_t> out;
+  out.swap(pixels_);
+  handedOver_ = true;
+  return out;
+}
+
+void BitmapData::restorePixels() const {
+  if (!handedOver_) return;
+  handedOver_ = false;
+  const size_t n = size_t(width_) * height_ * 4;
+  int w = 0, h = 0, c = 0;
+  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(source_.data()),
+                                            static_cast<int>(source_.size()), &w, &h, &c, 4);
+  // The source decoded once, so it decodes again to the same picture; anything else reads clear.
+  if (px && w == width_ && h == height_) pixels_.assign(px, px + n);
+  else pixels_.assign(n, 0);
+  stbi_image_free(px);
+}
+
+void BitmapData::ownPixels() {
+  restorePixels();
+  source_ = {};
 }
 
 bool Bitmap::hitLocal(double lx, double ly) const {

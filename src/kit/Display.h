@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/Tweenable.h"
@@ -192,7 +193,8 @@ class Sprite : public Container {
 };
 
 // Straight-alpha RGBA pixels. version() changes on every write so the renderer uploads only
-// changed data.
+// changed data. A picture decoded from bytes that stay in memory (decodeRestorable) may hand its
+// pixels over once they are on the GPU; a later read or write decodes them again first.
 class BitmapData {
  public:
   BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0);
@@ -207,19 +209,39 @@ class BitmapData {
   // Copies a rectangle of src to dest (top left), clipped to both bitmaps. With mergeAlpha the
   // source is blended over the destination; otherwise it replaces it.
   void copyPixels(const BitmapData& src, const Rect& srcRect, Point dest, bool mergeAlpha = false);
-  const uint8_t* rgba() const { return pixels_.data(); }
+  const uint8_t* rgba() const {
+    restorePixels();
+    return pixels_.data();
+  }
   uint8_t* rgbaMutable() {
+    ownPixels();
     ++version_;
     return pixels_.data();
   }
   // Decodes a PNG/JPEG image from memory; nullptr when it is not a valid image.
   static std::shared_ptr<BitmapData> decode(const void* bytes, size_t size);
+  // The same, for bytes that outlive the bitmap (the embedded assets): it can then hand its
+  // pixels over and decode them again whenever they are needed.
+  static std::shared_ptr<BitmapData> decodeRestorable(std::string_view bytes);
+  // The pixels, handed over by a restorable bitmap that was not written since it was decoded,
+  // which then keeps none until they are read again. Empty for any other bitmap, which keeps its
+  // pixels.
+  std::vector<uint8_t> takePixels();
+  // False while the pixels are handed over.
+  bool holdsPixels() const { return !handedOver_; }
 
  private:
+  // Decodes handed-over pixels again from the source.
+  void restorePixels() const;
+  // Before a write: the pixels stop being the source's, so they are never handed over again.
+  void ownPixels();
+
   int width_, height_;
   bool transparent_;
   uint64_t version_ = 1;
-  std::vector<uint8_t> pixels_;
+  std::string_view source_;  // the encoded picture, while the pixels are still its decoding
+  mutable bool handedOver_ = false;
+  mutable std::vector<uint8_t> pixels_;
 };
 
 class Bitmap : public DisplayObject {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "kit/Assets.h"
 #include "kit/Stage.h"
 
 namespace {
@@ -209,6 +213,94 @@ TEST(BitmapData, VersionChangesOnWrite) {
   auto v = bd.version();
   bd.setPixel32(0, 0, 0xFFFFFFFF);
   EXPECT_NE(bd.version(), v);
+}
+
+// A picture decoded from the embedded bytes hands its pixels over once (for the GPU) and decodes
+// them again for whoever reads later; a written bitmap is its own and always keeps its pixels.
+TEST(BitmapData, AHandedOverPictureReadsTheSameAgain) {
+  const auto bytes = kit::Assets::getBytes("img/boss_marker.png");
+  ASSERT_TRUE(bytes);
+  const auto plain = kit::BitmapData::decode(bytes->data(), bytes->size());
+  ASSERT_TRUE(plain);
+  const size_t n = size_t(plain->width()) * plain->height() * 4;
+  const std::vector<uint8_t> original(plain->rgba(), plain->rgba() + n);
+  EXPECT_TRUE(plain->takePixels().empty());  // nothing to decode it from again
+
+  struct Reader {
+    const char* what;
+    std::function<void(kit::BitmapData&)> read;
+  };
+  const Reader readers[] = {
+      {"rgba", [](kit::BitmapData& bd) { (void)bd.rgba(); }},
+      {"getPixel32", [](kit::BitmapData& bd) { (void)bd.getPixel32(3, 3); }},
+      {"copyPixels source",
+       [](kit::BitmapData& bd) {
+         kit::BitmapData into(bd.width(), bd.height());
+         into.copyPixels(bd, {0, 0, double(bd.width()), double(bd.height())}, {});
+       }},
+  };
+  for (const auto& reader : readers) {
+    SCOPED_TRACE(reader.what);
+    auto picture = kit::BitmapData::decodeRestorable(*bytes);
+    ASSERT_TRUE(picture);
+    const auto version = picture->version();
+    EXPECT_EQ(picture->takePixels(), original);
+    EXPECT_FALSE(picture->holdsPixels());
+    EXPECT_TRUE(picture->takePixels().empty());  // handed over once
+    reader.read(*picture);
+    EXPECT_TRUE(picture->holdsPixels());
+    EXPECT_EQ(std::vector<uint8_t>(picture->rgba(), picture->rgba() + n), original);
+    EXPECT_EQ(picture->version(), version);  // the same picture: nothing to upload again
+    EXPECT_EQ(picture->takePixels(), original);  // and it can go again
+  }
+
+  struct Writer {
+    const char* what;
+    std::function<void(kit::BitmapData&)> write;
+  };
+  const Writer writers[] = {
+      {"setPixel32", [](kit::BitmapData& bd) { bd.setPixel32(0, 0, 0xFF123456); }},
+      {"fillRect", [](kit::BitmapData& bd) { bd.fillRect({0, 0, 1, 1}, 0xFF123456); }},
+      {"rgbaMutable", [](kit::BitmapData& bd) { bd.rgbaMutable()[0] = 1; }},
+      {"copyPixels target",
+       [](kit::BitmapData& bd) {
+         kit::BitmapData from(1, 1, true, 0xFF123456);
+         bd.copyPixels(from, {0, 0, 1, 1}, {});
+       }},
+  };
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.what);
+    auto picture = kit::BitmapData::decodeRestorable(*bytes);
+    ASSERT_FALSE(picture->takePixels().empty());
+    writer.write(*picture);  // on the decoded-again pixels: the rest of the picture stays
+    EXPECT_EQ(picture->getPixel32(5, 5), plain->getPixel32(5, 5));
+    EXPECT_TRUE(picture->takePixels().empty());
+    EXPECT_TRUE(picture->holdsPixels());
+  }
+}
+
+// The cache gives one image per path while anything holds it, even after letting it go, so a
+// picture is never decoded twice at once; once nobody holds it, the next request decodes it anew.
+TEST(Assets, ALetGoPictureLivesWhileHeldAndDecodesAgainAfter) {
+  const char* path = "img/life_active.png";
+  std::weak_ptr<kit::BitmapData> first = kit::Assets::getBitmapData(path);
+  EXPECT_FALSE(first.expired());  // the cache keeps it
+  EXPECT_EQ(first.lock(), kit::Assets::getBitmapData(path));
+
+  auto held = kit::Assets::getBitmapData(path);
+  kit::Assets::releaseBitmapData(path);
+  EXPECT_FALSE(kit::Assets::bitmapDataCached(path));
+  EXPECT_EQ(kit::Assets::getBitmapData(path), held);  // asked for again: the same, kept again
+  EXPECT_TRUE(kit::Assets::bitmapDataCached(path));
+
+  kit::Assets::releaseBitmapData(path);
+  held.reset();
+  EXPECT_TRUE(first.expired());
+  auto again = kit::Assets::getBitmapData(path);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->width(), 36);
+  EXPECT_NE(again->getPixel32(18, 17) >> 24, 0u);
+  EXPECT_TRUE(kit::Assets::bitmapDataCached(path));
 }
 
 TEST(Tilesheet, IdsFollowRegistrationOrder) {
