@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "kit/Assets.h"
 #include "kit/Display.h"
 #include "kit/Stage.h"
 #include "kit/platform/GLWindow.h"
@@ -348,6 +349,39 @@ TEST_F(RendererTest, ChangedBitmapsAndTileSheetsReachTheScreen) {
   sheet->addTileRect({0, 0, 4, 4});
   render();
   EXPECT_RGB(at(50, 50), 255, 255, 255);
+}
+
+// An embedded picture keeps no pixels of its own once it is on the GPU, draws the same from then
+// on, and still reads back whole; a bitmap the game writes (text) keeps its pixels.
+TEST_F(RendererTest, AnUploadedPictureKeepsNoPixelsAndStillReadsBack) {
+  const auto bytes = kit::Assets::getBytes("img/boss_marker.png");
+  ASSERT_TRUE(bytes);
+  auto picture = BitmapData::decodeRestorable(*bytes);
+  const auto plain = BitmapData::decode(bytes->data(), bytes->size());
+  ASSERT_TRUE(picture && plain);
+  int ox = -1, oy = -1;  // an opaque pixel of the picture
+  for (int y = 0; y < plain->height() && ox < 0; ++y)
+    for (int x = 0; x < plain->width() && ox < 0; ++x)
+      if (plain->getPixel32(x, y) >> 24 == 255) ox = x, oy = y;
+  ASSERT_GE(ox, 0);
+  const uint32_t c = plain->getPixel32(ox, oy);
+  auto text = std::make_shared<BitmapData>(2, 2, true, 0xFF00FF00);
+
+  auto bitmap = std::make_shared<Bitmap>(picture);
+  Stage::get().addChild(bitmap);
+  auto written = std::make_shared<Bitmap>(text);
+  written->y = 100;
+  Stage::get().addChild(written);
+  for (int frame = 0; frame < 2; ++frame) {
+    render();
+    EXPECT_RGB(at(ox, oy), int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+    EXPECT_RGB(at(1, 101), 0, 255, 0);
+    EXPECT_FALSE(picture->holdsPixels());
+    EXPECT_TRUE(text->holdsPixels());
+  }
+  for (int y = 0; y < plain->height(); ++y)
+    for (int x = 0; x < plain->width(); ++x)
+      ASSERT_EQ(picture->getPixel32(x, y), plain->getPixel32(x, y)) << x << "," << y;
 }
 
 }  // namespace

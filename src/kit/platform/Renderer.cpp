@@ -6,6 +6,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "kit/Display.h"
 #include "kit/Stage.h"
 #include "kit/platform/glFuncs.h"
@@ -175,9 +179,12 @@ struct Renderer::Impl {
   GLuint white = 0;
   GLint maxTextureSize = 0;
 
+  // Pictures of at least this many bytes free enough memory to be worth returning to the system.
+  static constexpr size_t kLargePixels = size_t(1) << 20;
+  bool returnFreedMemory = false;
+
   std::unordered_map<const BitmapData*, Texture> textures;
   std::unordered_map<const Tilesheet*, TileTable> tables;
-  std::vector<uint8_t> scratch;  // premultiplied pixels on their way to the GPU
 
   // per frame
   std::vector<QuadVertex> vertices;
@@ -283,15 +290,17 @@ struct Renderer::Impl {
     if (!stale) return t.id;
     if (!t.id) gl.GenTextures(1, &t.id);
     gl.BindTexture(GL_TEXTURE_2D, t.id);
-    size_t n = size_t(data->width()) * data->height() * 4;
-    scratch.resize(n);
-    const uint8_t* src = data->rgba();
+    const size_t n = size_t(data->width()) * data->height() * 4;
+    // A picture that can decode itself again hands its pixels over and keeps none while they are
+    // on the GPU; any other bitmap is copied. Either way the buffer lasts for this upload only.
+    std::vector<uint8_t> scratch = data->takePixels();
+    const bool handedOver = scratch.size() == n;
+    if (!handedOver) scratch.assign(data->rgba(), data->rgba() + n);
     for (size_t i = 0; i < n; i += 4) {
-      unsigned a = src[i + 3];
-      scratch[i] = uint8_t((src[i] * a + 127) / 255);
-      scratch[i + 1] = uint8_t((src[i + 1] * a + 127) / 255);
-      scratch[i + 2] = uint8_t((src[i + 2] * a + 127) / 255);
-      scratch[i + 3] = uint8_t(a);
+      unsigned a = scratch[i + 3];
+      scratch[i] = uint8_t((scratch[i] * a + 127) / 255);
+      scratch[i + 1] = uint8_t((scratch[i + 1] * a + 127) / 255);
+      scratch[i + 2] = uint8_t((scratch[i + 2] * a + 127) / 255);
     }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (t.width == data->width() && t.height == data->height()) {
@@ -306,6 +315,8 @@ struct Renderer::Impl {
     }
     t.owner = data;
     t.version = data->version();
+    // Pictures go up once; a bitmap the game rewrites may go up every frame.
+    if (handedOver && n >= kLargePixels) returnFreedMemory = true;
     return t.id;
   }
 
@@ -346,6 +357,8 @@ struct Renderer::Impl {
     for (auto it = textures.begin(); it != textures.end();) {
       if (it->second.owner.expired()) {
         gl.DeleteTextures(1, &it->second.id);
+        if (size_t(it->second.width) * it->second.height * 4 >= kLargePixels)
+          returnFreedMemory = true;
         it = textures.erase(it);
       } else {
         ++it;
@@ -685,6 +698,12 @@ struct Renderer::Impl {
     walk(stage, Xf{}, 1.0, Clip{0, 0, double(stage.stageWidth), double(stage.stageHeight), false});
     play(view);
     dropExpired();
+#ifdef __GLIBC__
+    // A large picture went up (its pixels and the premultiplied copy were freed) or a large
+    // texture went: the allocator would keep those pages in its heap for good, so hand them back.
+    if (returnFreedMemory) malloc_trim(0);
+#endif
+    returnFreedMemory = false;
   }
 };
 
