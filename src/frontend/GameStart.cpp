@@ -16,6 +16,7 @@
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "ui/game/GameBG.h"
+#include "ui/menu/MenuPictures.h"
 
 namespace GameStart {
 
@@ -25,6 +26,9 @@ namespace {
 std::shared_ptr<GameScene> enter() {
   auto scene = newGameScene();
   if (Main::i) Main::i->setScene(scene);
+  // The menu is gone: its pictures and the intro's leave memory and the GPU for the stage, and
+  // the next menu decodes them again.
+  MenuPictures::releaseAll();
   return scene;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/menu/MenuPictures.h"
 
 #include <map>
+#include <set>
 
 #include "kit/Assets.h"
 #include "kit/Error.h"
@@ -16,9 +17,20 @@ uint32_t fallbackColour(const std::string& path) {
   if (selected) return over ? 0xE0B08A30u : 0xC0806020u;
   return over ? 0xE0505A78u : 0xC0202430u;
 }
+
+// Every path asked for since the last releaseAll, and the stand-in panels made for them.
+std::set<std::string>& served() {
+  static std::set<std::string> paths;
+  return paths;
+}
+std::map<std::string, std::shared_ptr<kit::BitmapData>>& fallbacks() {
+  static std::map<std::string, std::shared_ptr<kit::BitmapData>> panels;
+  return panels;
+}
 }  // namespace
 
 std::shared_ptr<kit::BitmapData> get(const std::string& path, int width, int height) {
+  served().insert(path);
   if (kit::Assets::exists(path)) {
     try {
       if (auto bd = kit::Assets::getBitmapData(path)) return bd;
@@ -26,11 +38,16 @@ std::shared_ptr<kit::BitmapData> get(const std::string& path, int width, int hei
       // A broken picture falls back to the plain panel below.
     }
   }
-  static std::map<std::string, std::shared_ptr<kit::BitmapData>> fallbacks;
-  auto& bd = fallbacks[path];
+  auto& bd = fallbacks()[path];
   if (!bd || bd->width() != width || bd->height() != height)
     bd = std::make_shared<kit::BitmapData>(width, height, true, fallbackColour(path));
   return bd;
+}
+
+void releaseAll() {
+  for (const auto& path : served()) kit::Assets::releaseBitmapData(path);
+  served().clear();
+  fallbacks().clear();
 }
 
 void show(kit::Sprite& layer, const std::string& path, int width, int height) {

@@ -10,6 +10,10 @@ namespace MenuPictures {
 // decode gives a plain panel of the given size instead, built once per path, so a menu without
 // its art still shows, takes the pointer and never stops the game.
 std::shared_ptr<kit::BitmapData> get(const std::string& path, int width, int height);
+// Lets every picture handed out so far go from the caches (play starts: the menu's and intro's
+// large pictures need not stay decoded or on the GPU during a stage). What still shows one keeps
+// it; the next get of a path decodes it again.
+void releaseAll();
 // Leaves layer holding one unsmoothed bitmap of the picture, at its origin.
 void show(kit::Sprite& layer, const std::string& path, int width, int height);
 // The picture layer shows the picture at path (tests and pages ask which look is on).

@@ -9,9 +9,11 @@
 #include "engine/OakLog.h"
 #include "frontend/GameStart.h"
 #include "frontend/menu/MenuFixture.h"
+#include "kit/Assets.h"
 #include "sim/Player.h"
 #include "stage/GameDataMeister.h"
 #include "stage/Replay.h"
+#include "ui/menu/MenuBg.h"
 
 using menu_test::MenuFixture;
 
@@ -113,6 +115,60 @@ TEST_F(GameStartTest, AListedReplayIsReadWhenItStarts) {
   runFor(0.6);
   ASSERT_TRUE(game());
   EXPECT_EQ(game()->currentLevel()->replay->data, fixtureReplay()->data);
+}
+
+// The menu's and the intro's pictures leave memory when play starts (the GPU drops a texture
+// with its picture) and a menu opened after the game shows them again, every time round.
+TEST_F(GameStartTest, PlayLetsTheMenuAndIntroPicturesGoAndTheMenuShowsThemAgain) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> gone{"img/menu_bg.png", "img/logo_text.png", "img/bg_particles.png",
+                                  "img/char1.png", "img/button_bg.png"};
+    // The intro showed before the first menu only.
+    if (round == 0) gone.push_back("img/intro_bg.png");
+    // The player's way to a stage: pilot, difficulty, stage page.
+    menu->openCharacters();
+    step();
+    menu->openDifficulty();
+    step();
+    menu->openStages();
+    step();
+    std::vector<std::weak_ptr<kit::BitmapData>> shown;
+    for (const auto& path : gone) {
+      ASSERT_TRUE(kit::Assets::bitmapDataCached(path)) << path;
+      shown.push_back(kit::Assets::getBitmapData(path));
+    }
+    EXPECT_EQ(shown[0].lock(), menu->bg->cont->bitmapData);
+    GameStart::startStage(Player::CHAR_ONE, GameDifficulty::Normal, 1);
+    runFor(0.6);
+    auto g = game();
+    ASSERT_TRUE(g);
+    menu.reset();
+    steps(2);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_FALSE(kit::Assets::bitmapDataCached(gone[i])) << gone[i];
+      // The pause menu's buttons may still show the button picture; the rest has gone.
+      if (gone[i] != "img/button_bg.png") {
+        EXPECT_TRUE(shown[i].expired()) << gone[i];
+      }
+    }
+    // What the stage draws stays.
+    EXPECT_TRUE(kit::Assets::bitmapDataCached("img/particles.png"));
+    EXPECT_EQ(TilesheetMeister::particleSheet->image(),
+              kit::Assets::getBitmapData("img/particles.png"));
+
+    g->backToMenu();
+    runFor(0.6);
+    menu = std::dynamic_pointer_cast<MenuScene>(Main::i->currentScene);
+    ASSERT_TRUE(menu);
+    g.reset();
+    const auto& back = menu->bg->cont->bitmapData;
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back, kit::Assets::getBitmapData("img/menu_bg.png"));
+    EXPECT_EQ(back->width(), 1920);
+    EXPECT_NE(back->getPixel32(960, 540) >> 24, 0u);
+    EXPECT_EQ(menu->logo->bitmapData->width(), 600);
+  }
 }
 
 }  // namespace
