@@ -10,8 +10,10 @@
 // - BM_GameFrame: the running game (menu-less root, game scene with its HUD) at the densest boss
 //   phase of stage 5 on Hard: logic and draw through the renderer, against a bare instanced
 //   draw of the same frame's tiles, timed in turns. Target: at most 1.2 times the bare draw.
-//   Beside it, the anonymous memory (smaps_rollup) of a fresh process running the game to that
-//   phase: at most 64 MB.
+//   Beside it, the anonymous memory (RssAnon) of a fresh process running the game to that
+//   phase: at most 64 MB. For comparison, the same figure of a fresh process that goes the
+//   player's way with the real loop, window, renderer and audio (intro with the sound loads,
+//   main menu, stage start), and its figure in the main menu.
 //
 // Runs offscreen (SDL_VIDEODRIVER=offscreen unless set). Prints the figures and targets at the end.
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,10 +36,15 @@
 #include "engine/Main.h"
 #include "engine/TilesheetMeister.h"
 #include "frontend/GameStart.h"
+#include "frontend/IntroScene.h"
+#include "frontend/MenuScene.h"
 #include "game/GameScene.h"
 #include "kit/Assets.h"
+#include "kit/Clock.h"
 #include "kit/Display.h"
+#include "kit/Files.h"
 #include "kit/Stage.h"
+#include "kit/platform/App.h"
 #include "kit/platform/GLWindow.h"
 #include "kit/platform/Renderer.h"
 #include "kit/platform/glFuncs.h"
@@ -345,11 +353,13 @@ using bench_common::BareDraw;
 using bench_common::Gpu;
 Gpu& gpu() { return bench_common::gpu(W, H); }
 
+// Resident anonymous memory (RssAnon of /proc/self/status: the heap, the decoded pictures and the
+// GL driver's copies of the textures), in MB.
 double anonymousMB() {
-  std::ifstream in("/proc/self/smaps_rollup");
+  std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("Anonymous:", 0) == 0) return std::strtod(line.c_str() + 10, nullptr) / 1024.0;
+    if (line.rfind("RssAnon:", 0) == 0) return std::strtod(line.c_str() + 8, nullptr) / 1024.0;
   return -1;
 }
 
@@ -453,6 +463,89 @@ int anonProbe(int phase) {
   return 0;
 }
 
+// The player's way in a fresh process: the program's own loop offscreen (window, renderer, audio
+// device on the source folder's sounds and music) in a folder of its own, tweens on a clock of
+// 1/60 s a frame, every frame drawn. The intro loads the sounds and opens the menu; after two
+// seconds there stage 5 (Hard) starts as the stage page starts it, jumps to its boss in `phase`
+// and is flown for WARM_UP frames. Prints "menu_MB" and "anon_MB".
+int roadProbe(int phase) {
+  namespace fs = std::filesystem;
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  const fs::path dir = fs::temp_directory_path() / ("lvx_bench_road_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::error_code ec;
+  for (const char* media : {"sounds", "music"})
+    fs::create_directory_symlink(fs::path(LUMAVEX_SOURCE_DIR) / media, dir / media, ec);
+  fs::current_path(dir);
+  kit::Files::writeText("settings.cfg", "{\"fullscreen\":false}");
+
+  int frame = 0, menuFrames = 0, t = 0;
+  double menuMB = -1, playMB = -1;
+  std::shared_ptr<GameScene> scene;
+  SequenceItem_AddBoss* boss = nullptr;
+  kit::Clock::setSecondsSource([&frame] { return 1000.0 + frame / 60.0; });
+  kit::AppConfig config;
+  config.visible = false;
+  config.paced = false;
+  config.width = W;
+  config.height = H;
+  config.beforeFrame = [&](int f) {
+    frame = f;
+    auto current = Main::i ? Main::i->currentScene : nullptr;
+    if (!scene) {
+      if (menuMB < 0) {
+        if (!std::dynamic_pointer_cast<MenuScene>(current) || ++menuFrames < 120) return;
+        menuMB = anonymousMB();
+        GameStart::startStage(Player::CHAR_ONE, GameDifficulty::Hard, 5);
+        return;
+      }
+      scene = std::dynamic_pointer_cast<GameScene>(current);
+      if (!scene) return;
+      boss = scene->currentLevel() ? skipToBoss(*scene->currentLevel(), phase) : nullptr;
+      if (!boss) kit::Stage::get().requestExit(1);
+    }
+    if (!boss) return;
+    holdKeys(autopilot(t++, scene->field) & ~(Tick::SPECIAL_ATTACK | Tick::SPECIAL_DEFENSE));
+    holdPhase(scene->field, boss);
+    if (t < WARM_UP) return;
+    playMB = anonymousMB();
+    kit::Stage::get().requestExit(0);
+  };
+  // An offscreen surface's swap does not wait for the GPU as a window's does: unpaced, the frames
+  // would pile up in the driver and count as the game's memory.
+  config.afterDraw = [](int, kit::Renderer&, int, int) { gl.Finish(); };
+  // Long enough for any sound loading; a stuck road ends here with no figure.
+  config.maxFrames = 100000;
+  Main::firstScene = [] { return std::make_shared<IntroScene>(); };
+  const int code = kit::runApplication(config, [] { Main::main(); },
+                                       [&scene] { scene.reset(), Main::resetAll(); });
+  kit::Clock::setSecondsSource(nullptr);
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(dir, ec);
+  if (code != 0 || playMB < 0) return 1;
+  std::printf("menu_MB %.2f\nanon_MB %.2f\n", menuMB, playMB);
+  return 0;
+}
+
+// The figures of roadProbe(phase), run in a fresh process: {menu, play}.
+std::pair<double, double> roadMemoryMB(int phase) {
+  static std::map<int, std::pair<double, double>> cache;
+  if (auto it = cache.find(phase); it != cache.end()) return it->second;
+  std::string cmd = "/proc/" + std::to_string(getpid()) + "/exe";
+  cmd += " --road-probe=" + std::to_string(phase);
+  std::pair<double, double> mb{-1, -1};
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) {
+      if (std::strncmp(line, "menu_MB ", 8) == 0) mb.first = std::strtod(line + 8, nullptr);
+      if (std::strncmp(line, "anon_MB ", 8) == 0) mb.second = std::strtod(line + 8, nullptr);
+    }
+    pclose(p);
+  }
+  return cache[phase] = mb;
+}
+
 // The game's frame and the bare draw of that frame's tiles in turns, each timed on its own, so
 // load from elsewhere on the machine falls on both alike.
 void BM_GameFrame(benchmark::State& state) {
@@ -503,6 +596,9 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["frame_ms"] = gameSeconds / it * 1e3;
   state.counters["ratio"] = bareSeconds > 0 ? gameSeconds / bareSeconds : 0;
   state.counters["anon_MB"] = gameMemoryMB(phase);
+  const auto road = roadMemoryMB(phase);
+  state.counters["road_menu_MB"] = road.first;
+  state.counters["road_anon_MB"] = road.second;
   state.counters["anon_MB_here"] = anonymousMB();
 }
 
@@ -524,6 +620,8 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (argc == 2 && std::strncmp(argv[1], "--anon-probe=", 13) == 0)
     return anonProbe(std::atoi(argv[1] + 13));
+  if (argc == 2 && std::strncmp(argv[1], "--road-probe=", 13) == 0)
+    return roadProbe(std::atoi(argv[1] + 13));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Collector c;
@@ -557,9 +655,13 @@ int main(int argc, char** argv) {
                 c.counter("BM_GameFrame", "enemy_bullets"), c.counter("BM_GameFrame", "frame_ms"),
                 c.counter("BM_GameFrame", "bare_ms"), ratio, verdict(ratio <= 1.2));
     double mb = c.counter("BM_GameFrame", "anon_MB");
-    std::printf("anonymous memory of the game at that phase (a fresh process): %.1f MB  "
+    std::printf("anonymous memory (RssAnon) of the game at that phase (a fresh process): %.1f MB  "
                 "(target <= 64 MB: %s); this process, after every benchmark: %.1f MB\n",
                 mb, verdict(mb >= 0 && mb <= 64), c.counter("BM_GameFrame", "anon_MB_here"));
+    double road = c.counter("BM_GameFrame", "road_anon_MB");
+    std::printf("the same the player's way (intro with the sounds, menu, stage start; a fresh "
+                "process): %.1f MB; in the main menu before it: %.1f MB\n",
+                road, c.counter("BM_GameFrame", "road_menu_MB"));
   }
   benchmark::Shutdown();
   return 0;
