@@ -425,7 +425,7 @@ TEST_F(ContentFixture, StagesHaveTitlesMusicWavesAndBosses) {
     EXPECT_EQ(subtitle.find('\n'), std::string::npos);
     const auto& nodes = seq.at("nodes");
     EXPECT_EQ(nodes.front().at("musicName"), "stage" + std::to_string(s));
-    EXPECT_TRUE(nodes.front().at("musicLoop").get<bool>()) << "the waves outlast the track";
+    EXPECT_FALSE(nodes.front().at("musicLoop").get<bool>()) << "the track lasts its stage";
     // Two to four minutes of waves, longer from stage to stage.
     const int length = ticksBeforeBoss(seq);
     EXPECT_GE(length, 2 * 60 * 60);

@@ -691,9 +691,9 @@ def stage_waves(s):
 def stage_sequence(s):
     tl, boss_at = stage_waves(s)
     title, subtitle = TITLES[s]
-    # The waves outlast the track (two to four minutes against one or so): it loops, seamlessly,
-    # until the boss's music takes over.
-    nodes = [{"type": "music", "musicName": "stage%d" % s, "musicLoop": True}]
+    # The stage track is written to last until the boss music (the synth reads this script), so
+    # it plays once and ends on its own cadence.
+    nodes = [{"type": "music", "musicName": "stage%d" % s, "musicLoop": False}]
     nodes += tl.nodes(boss_at)
     nodes.append({"type": "music", "musicName": "boss%d" % s, "musicLoop": True})
     nodes.append(boss_node(s))

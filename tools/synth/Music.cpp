@@ -143,14 +143,14 @@ void renderTone(const Instrument& ins, double midi, double start, double dur, do
 
 enum class Drum { Kick, Snare, Clap, HatClosed, HatOpen, Crash, Tom, Metal, Rim, Shaker };
 
-void renderDrum(Drum d, double start, double vel, double gain, double pitch, Bus& bus,
-                uint64_t seed) {
+void renderDrum(const DrumKit& kit, Drum d, double start, double vel, double gain, double pitch,
+                Bus& bus, uint64_t seed) {
   Rng rng(seed);
   const size_t s0 = static_cast<size_t>(start * kRate);
   auto out = [&](size_t i, double v, double pan, double rev) {
     double l, r;
     panGains(pan, l, r);
-    bus.add(s0 + i, v * l * vel * gain, v * r * vel * gain, 0.0, rev);
+    bus.add(s0 + i, v * l * vel * gain, v * r * vel * gain, 0.0, rev + kit.room);
   };
   Svf f, f2;
   switch (d) {
@@ -159,25 +159,26 @@ void renderDrum(Drum d, double start, double vel, double gain, double pitch, Bus
       const size_t n = static_cast<size_t>(0.45 * kRate);
       for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double hz = 48.0 * pitch + 110.0 * std::exp(-t / 0.03);
+        const double hz = kit.kickHz * pitch + kit.kickSweep * std::exp(-t / 0.03);
         ph += hz / kRate;
-        double v = std::sin(kTwoPi * ph) * std::exp(-t / 0.22);
-        if (i < 60) v += rng.noise() * 0.35 * (1.0 - i / 60.0);
-        out(i, std::tanh(v * 1.6) * 0.95, 0.0, 0.02);
+        double v = std::sin(kTwoPi * ph) * std::exp(-t / kit.kickDecay);
+        if (i < 60) v += rng.noise() * kit.kickClick * (1.0 - i / 60.0);
+        out(i, std::tanh(v * kit.kickDrive) * 0.95, 0.0, 0.02);
       }
       break;
     }
     case Drum::Snare:
     case Drum::Clap:
     case Drum::Rim: {
-      f.set(d == Drum::Rim ? 3000 : 1800, d == Drum::Clap ? 1.2 : 0.8);
+      f.set(d == Drum::Rim ? 3000 : d == Drum::Clap ? kit.clapHz : kit.snareNoiseHz,
+            d == Drum::Clap ? 1.2 : 0.8);
       double ph = 0;
       const double len = d == Drum::Rim ? 0.06 : 0.25;
       const size_t n = static_cast<size_t>(len * kRate);
       for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         f.process(rng.noise());
-        double env = std::exp(-t / (d == Drum::Rim ? 0.012 : 0.07));
+        double env = std::exp(-t / (d == Drum::Rim ? 0.012 : kit.snareDecay));
         if (d == Drum::Clap) {
           // three quick claps then the tail
           const double c = std::fmod(t, 0.011);
@@ -185,24 +186,26 @@ void renderDrum(Drum d, double start, double vel, double gain, double pitch, Bus
         }
         double v = (d == Drum::Clap ? f.band * 1.8 : f.high * 0.9) * env;
         if (d != Drum::Clap) {
-          ph += (d == Drum::Rim ? 820 : 190 * pitch) / kRate;
-          v += std::sin(kTwoPi * ph) * std::exp(-t / 0.04) * (d == Drum::Rim ? 0.4 : 0.7);
+          ph += (d == Drum::Rim ? 820 : kit.snareHz * pitch) / kRate;
+          v += std::sin(kTwoPi * ph) * std::exp(-t / 0.04) * (d == Drum::Rim ? 0.4 : kit.snareBody);
         }
-        out(i, v * 0.8, 0.05, 0.18);
+        out(i, v * 0.8, d == Drum::Rim ? -kit.spread * 0.5 : 0.05, 0.18);
       }
       break;
     }
     case Drum::HatClosed:
     case Drum::HatOpen:
     case Drum::Shaker: {
-      f.set(d == Drum::Shaker ? 6000 : 8000, 0.7);
-      const double decay = d == Drum::HatOpen ? 0.12 : d == Drum::Shaker ? 0.03 : 0.025;
+      f.set(d == Drum::Shaker ? kit.hatHz * 0.75 : kit.hatHz, 0.7);
+      const double decay =
+          d == Drum::HatOpen ? kit.hatDecay * 4.8 : d == Drum::Shaker ? 0.03 : kit.hatDecay;
       const size_t n = static_cast<size_t>((decay * 5) * kRate);
       for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         f.process(rng.noise());
         const double att = d == Drum::Shaker ? std::min(1.0, t / 0.01) : 1.0;
-        out(i, f.high * std::exp(-t / decay) * att * 0.45, 0.25, 0.08);
+        out(i, f.high * std::exp(-t / decay) * att * kit.hatGain,
+            d == Drum::Shaker ? -kit.spread : kit.spread, 0.08);
       }
       break;
     }
@@ -212,7 +215,7 @@ void renderDrum(Drum d, double start, double vel, double gain, double pitch, Bus
       for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         f.process(rng.noise());
-        out(i, f.high * std::exp(-t / 0.5) * 0.4, -0.3, 0.3);
+        out(i, f.high * std::exp(-t / 0.5) * 0.4, -kit.spread, 0.3);
       }
       break;
     }
@@ -221,9 +224,9 @@ void renderDrum(Drum d, double start, double vel, double gain, double pitch, Bus
       const size_t n = static_cast<size_t>(0.3 * kRate);
       for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        ph += (95.0 * pitch + 80.0 * std::exp(-t / 0.05)) / kRate;
-        out(i, std::sin(kTwoPi * ph) * std::exp(-t / 0.12) * 0.8, -0.2 + 0.4 * (pitch - 1.0),
-            0.15);
+        ph += (kit.tomHz * pitch + 80.0 * std::exp(-t / 0.05)) / kRate;
+        out(i, std::sin(kTwoPi * ph) * std::exp(-t / 0.12) * 0.8,
+            (-0.8 + 1.6 * (pitch - 1.0)) * kit.spread, 0.15);
       }
       break;
     }
@@ -232,13 +235,13 @@ void renderDrum(Drum d, double start, double vel, double gain, double pitch, Bus
       const size_t n = static_cast<size_t>(0.25 * kRate);
       for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double hz = 410 * pitch;
+        const double hz = kit.metalHz * pitch;
         const double v = std::sin(kTwoPi * pc + 4.0 * std::exp(-t / 0.05) * std::sin(kTwoPi * pm));
         pc += hz / kRate;
-        pm += hz * 1.414 / kRate;
+        pm += hz * kit.metalRatio / kRate;
         pc -= std::floor(pc);
         pm -= std::floor(pm);
-        out(i, v * std::exp(-t / 0.06) * 0.35, 0.35, 0.2);
+        out(i, v * std::exp(-t / 0.06) * 0.35, kit.spread * 1.4, 0.2);
       }
       break;
     }
@@ -543,9 +546,98 @@ void applyReverb(Bus& bus, std::vector<float>& outL, std::vector<float>& outR) {
   }
 }
 
+// RBJ shelves and bell, for the mix's tone.
+struct Eq {
+  double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  double x1[2] = {0, 0}, x2[2] = {0, 0}, y1[2] = {0, 0}, y2[2] = {0, 0};
+  enum Kind { LowShelf, Bell, HighShelf };
+  Eq(Kind kind, double hz, double db, double q) {
+    const double a = std::pow(10.0, db / 40.0), w = kTwoPi * hz / kRate;
+    const double c = std::cos(w), al = std::sin(w) / (2.0 * q), sa = 2.0 * std::sqrt(a) * al;
+    double n0, n1, n2, d0, d1, d2;
+    if (kind == Bell) {
+      n0 = 1 + al * a, n1 = -2 * c, n2 = 1 - al * a;
+      d0 = 1 + al / a, d1 = -2 * c, d2 = 1 - al / a;
+    } else if (kind == LowShelf) {
+      n0 = a * ((a + 1) - (a - 1) * c + sa), n1 = 2 * a * ((a - 1) - (a + 1) * c);
+      n2 = a * ((a + 1) - (a - 1) * c - sa);
+      d0 = (a + 1) + (a - 1) * c + sa, d1 = -2 * ((a - 1) + (a + 1) * c);
+      d2 = (a + 1) + (a - 1) * c - sa;
+    } else {
+      n0 = a * ((a + 1) + (a - 1) * c + sa), n1 = -2 * a * ((a - 1) + (a + 1) * c);
+      n2 = a * ((a + 1) + (a - 1) * c - sa);
+      d0 = (a + 1) - (a - 1) * c + sa, d1 = 2 * ((a - 1) - (a + 1) * c);
+      d2 = (a + 1) - (a - 1) * c - sa;
+    }
+    b0 = n0 / d0, b1 = n1 / d0, b2 = n2 / d0, a1 = d1 / d0, a2 = d2 / d0;
+  }
+  double run(int ch, double x) {
+    const double y = b0 * x + b1 * x1[ch] + b2 * x2[ch] - a1 * y1[ch] - a2 * y2[ch];
+    x2[ch] = x1[ch], x1[ch] = x, y2[ch] = y1[ch], y1[ch] = y;
+    return y;
+  }
+};
+
+void shapeTone(const MasterTone& t, std::vector<float>& out, bool wrap) {
+  Eq low(Eq::LowShelf, t.lowHz, t.lowDb, 0.7), mid(Eq::Bell, t.midHz, t.midDb, t.midQ),
+      high(Eq::HighShelf, t.highHz, t.highDb, 0.7);
+  // A looping track starts with the filters as its end leaves them, so the join stays seamless.
+  if (wrap) {
+    const size_t from = out.size() - std::min(out.size(), size_t{2} * kRate);
+    for (size_t i = from; i + 1 < out.size(); i += 2)
+      for (int c = 0; c < 2; ++c)
+        high.run(c, mid.run(c, low.run(c, out[i + static_cast<size_t>(c)])));
+  }
+  for (size_t i = 0; i + 1 < out.size(); i += 2) {
+    double lr[2];
+    for (int c = 0; c < 2; ++c)
+      lr[c] = high.run(c, mid.run(c, low.run(c, out[i + static_cast<size_t>(c)])));
+    const double m = 0.5 * (lr[0] + lr[1]), sd = 0.5 * (lr[0] - lr[1]) * t.width;
+    out[i] = static_cast<float>(m + sd);
+    out[i + 1] = static_cast<float>(m - sd);
+  }
+}
+
+// A smooth fade from full level at `from` to nothing at `to` (seconds); silence after it.
+void fadeOut(std::vector<float>& out, double from, double to) {
+  const size_t frames = out.size() / 2;
+  for (size_t i = static_cast<size_t>(from * kRate); i < frames; ++i) {
+    const double x = std::min(1.0, (static_cast<double>(i) / kRate - from) / (to - from));
+    const double g = std::cos(x * kPi / 2.0);
+    out[2 * i] *= static_cast<float>(g * g);
+    out[2 * i + 1] *= static_cast<float>(g * g);
+  }
+}
+
 }  // namespace
 
+std::vector<Section> longStageForm(int bars, int cadenceProg, ArpStyle introArp, ArpStyle arp) {
+  // Intro, then the themes come round with a breakdown and a build between them, fuller and
+  // higher each time; whatever bars are left before the cadence groove on without a melody.
+  const std::vector<Section> cycle{
+      {8, 0, 2, 0, false, ArpStyle::None, true, true, 0},
+      {8, 1, 3, 1, true, arp, true, true, 0},
+      {4, 0, 0, -1, false, introArp, true, false, 0},
+      {8, 0, 3, 0, true, arp, true, true, 0},
+      {8, 1, 2, 2, false, arp, true, true, 0},
+      {4, 1, 1, -1, false, introArp, true, true, 0},
+      {8, 1, 3, 1, true, arp, true, true, 1},
+      {8, 0, 3, 0, true, arp, true, true, 1},
+  };
+  std::vector<Section> v{{4, 0, 1, -1, false, introArp, true, true, 0}};
+  int left = bars - 2 - 4;
+  for (size_t k = 0; left > 0; ++k) {
+    Section sec = cycle[k % cycle.size()];
+    if (sec.bars > left) sec = Section{left, 0, 2, -1, false, arp, true, true, 0};
+    left -= sec.bars;
+    v.push_back(sec);
+  }
+  v.push_back(Section{2, cadenceProg, 2, -1, false, arp, true, true, 0});
+  return v;
+}
+
 double songSeconds(const Song& s) {
+  if (s.lengthSeconds > 0) return s.lengthSeconds;
   int bars = 0;
   for (auto& sec : s.sections) bars += sec.bars;
   if (!s.loop) ++bars;  // the closing chord
@@ -560,7 +652,7 @@ std::vector<float> renderSong(const Song& s) {
   const double seconds = songSeconds(s);
   // A looping song is exactly its bars long (to the frame), so it joins itself without a seam.
   const size_t frames = s.loop ? static_cast<size_t>(std::llround(bodySec * kRate))
-                               : static_cast<size_t>(seconds * kRate);
+                               : static_cast<size_t>(std::llround(seconds * kRate));
   Bus bus(frames, s.loop);
   Rng rng(s.seed);
 
@@ -632,26 +724,26 @@ std::vector<float> renderSong(const Song& s) {
             if (pat[st] != 'x') continue;
             if (fillBar && st >= (sec.energy >= 3 ? 8 : 12) && d != Drum::Kick) continue;
             const double vel = (st % 4 == 0 ? 1.0 : 0.75) * (d == Drum::HatClosed ? 0.8 : 1.0);
-            renderDrum(d, tm.at(barStep + st), vel, s.drumGain, 1.0, bus,
+            renderDrum(s.kit, d, tm.at(barStep + st), vel, s.drumGain, 1.0, bus,
                        s.seed * 1000003 + static_cast<uint64_t>(barStep + st) * 13 +
                            static_cast<uint64_t>(d));
           }
         }
         if (s.metal && sec.energy >= 2)
           for (int st = 2; st < 16; st += 4)
-            renderDrum(Drum::Metal, tm.at(barStep + st), 0.8, s.drumGain, st == 14 ? 1.5 : 1.0,
-                       bus, static_cast<uint64_t>(barStep + st));
+            renderDrum(s.kit, Drum::Metal, tm.at(barStep + st), 0.8, s.drumGain,
+                       st == 14 ? 1.5 : 1.0, bus, static_cast<uint64_t>(barStep + st));
         if (fillBar) {
           const int from = sec.energy >= 3 ? 8 : 12;
           for (int st = from; st < 16; ++st) {
             const double v = 0.5 + 0.5 * (st - from) / (16.0 - from);
-            renderDrum(st % 2 ? Drum::Snare : Drum::Tom, tm.at(barStep + st), v, s.drumGain,
+            renderDrum(s.kit, st % 2 ? Drum::Snare : Drum::Tom, tm.at(barStep + st), v, s.drumGain,
                        1.6 - 0.6 * (st - from) / (16.0 - from), bus,
                        static_cast<uint64_t>(barStep + st) * 7 + 3);
           }
         }
         if (b == 0 && sec.energy >= 2)
-          renderDrum(Drum::Crash, tm.at(barStep), 0.9, s.drumGain, 1.0, bus,
+          renderDrum(s.kit, Drum::Crash, tm.at(barStep), 0.9, s.drumGain, 1.0, bus,
                      static_cast<uint64_t>(barStep) + 99);
       }
     }
@@ -690,8 +782,8 @@ std::vector<float> renderSong(const Song& s) {
     renderTone(s.lead, degreeToMidi(leadTonic, s.mode, 0), tm.at(barStep), 16 * tm.step, 0.9, bus,
                rng);
     renderTone(s.bass, s.root, tm.at(barStep), 12 * tm.step, 1.0, bus, rng);
-    renderDrum(Drum::Kick, tm.at(barStep), 1.0, s.drumGain, 1.0, bus, 5);
-    renderDrum(Drum::Crash, tm.at(barStep), 1.0, s.drumGain, 1.0, bus, 6);
+    renderDrum(s.kit, Drum::Kick, tm.at(barStep), 1.0, s.drumGain, 1.0, bus, 5);
+    renderDrum(s.kit, Drum::Crash, tm.at(barStep), 1.0, s.drumGain, 1.0, bus, 6);
   }
 
   std::vector<float> dl, dr, rl, rr;
@@ -704,8 +796,16 @@ std::vector<float> renderSong(const Song& s) {
     out[2 * i] = static_cast<float>(softClip(l * 0.9));
     out[2 * i + 1] = static_cast<float>(softClip(r * 0.9));
   }
-  normalize(out, 0.8);  // headroom for the encoder's overshoot
-  if (!s.loop) fadeEdges(out, 2, 0.002, 0.5);
+  shapeTone(s.tone, out, s.loop);
+  normalize(out, 0.8);  // the level is set later, by loudness
+  if (s.lengthSeconds > 0) {
+    // The closing chord rings for half a bar, then everything fades out to the track's end.
+    const double fadeFrom = std::min(bodySec + 8 * tm.step, s.lengthSeconds - kMinFade);
+    fadeOut(out, fadeFrom, s.lengthSeconds);
+    fadeEdges(out, 2, 0.005, 0.0);  // the first kick's click would start the stage with a tick
+  } else if (!s.loop) {
+    fadeEdges(out, 2, 0.002, 0.5);
+  }
   return out;
 }
 

@@ -28,6 +28,26 @@ struct Instrument {
   double delaySend = 0, reverbSend = 0.1;
 };
 
+// The drum sounds of a district: each place has its own kit.
+struct DrumKit {
+  double kickHz = 48, kickSweep = 110, kickDecay = 0.22, kickClick = 0.35, kickDrive = 1.6;
+  double snareHz = 190, snareNoiseHz = 1800, snareDecay = 0.07, snareBody = 0.7;
+  double hatHz = 8000, hatDecay = 0.025, hatGain = 0.45;
+  double clapHz = 1800;
+  double metalHz = 410, metalRatio = 1.414;
+  double tomHz = 95;
+  double spread = 0.25;  // how far the hats and percussion sit from the centre
+  double room = 0.0;     // extra reverb send on the kit
+};
+
+// The tone and stereo image of the whole mix: shelves and a bell, then mid/side width.
+struct MasterTone {
+  double lowHz = 120, lowDb = 0;
+  double midHz = 1000, midDb = 0, midQ = 0.8;
+  double highHz = 6000, highDb = 0;
+  double width = 1.0;  // side signal gain
+};
+
 enum class BassStyle { Pulse8, Octave8, Drive16, Syncop, Whole, Walk, Gallop };
 enum class DrumStyle { Four, Break, Shuffle, Halftime, Industrial, Blast, Light };
 enum class ArpStyle { None, Up16, UpDown8, Broken16 };
@@ -61,13 +81,25 @@ struct Song {
   bool metal = false;       // clanking percussion on the off-beats
   double reverb = 0.5, delayFeedback = 0.35;
   double tail = 3.0;        // seconds of ring-out after the last bar (songs that end)
+  DrumKit kit;
+  MasterTone tone;
+  // Stage tracks: the whole track lasts this long (its sections are fitted to it, then a
+  // cadence and a fade of at least kMinFade close it). 0 for the others.
+  double lengthSeconds = 0;
 };
+
+constexpr double kMinFade = 2.5;
 
 // Stereo interleaved at kRate. A looping song is exactly its bars long.
 std::vector<float> renderSong(const Song& s);
 double songSeconds(const Song& s);
 
-// The 14 tracks of the game, by file name.
-std::vector<Song> allSongs();
+// The 14 tracks of the game, by file name. stageSeconds[i] is how long stage i + 1 runs before
+// its boss music (read from its script).
+std::vector<Song> allSongs(const std::vector<double>& stageSeconds);
+
+// Sections filling exactly `bars` bars for a stage track: intro, themes with variations and
+// breakdowns; the last two bars are the cadence (progression `cadenceProg`).
+std::vector<Section> longStageForm(int bars, int cadenceProg, ArpStyle introArp, ArpStyle arp);
 
 }  // namespace synth

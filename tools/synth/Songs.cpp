@@ -1,6 +1,9 @@
-// The game's music. Every stage and boss has its own key, tempo and mood; the boss themes run
-// faster, in darker modes, with heavier drums and a doubled melody.
+// The game's music. Each of the five districts sounds like its own place: its own lead, drum
+// kit, tempo, tone and stereo image, shared by its stage track and its boss track. The boss
+// tracks run faster, in darker modes, with heavier drums and a doubled melody.
 #include "Music.h"
+
+#include <cmath>
 
 namespace synth {
 namespace {
@@ -191,26 +194,205 @@ Instrument harmonyOf(Instrument lead) {
   return lead;
 }
 
+// ---- the districts
+
+// What a district's stage and boss tracks share: the instruments, the drum kit, the tone and the
+// stereo image.
+struct District {
+  Instrument lead, harm, pad, bass, arp;
+  DrumKit kit;
+  MasterTone tone;
+  double reverb = 0.5;
+};
+
+// Neon District: synthwave under neon signs. Wide detuned saws, a booming kick with claps and
+// crisp hats, ping-pong echoes; scooped mids, deep lows and sparkle.
+District neon() {
+  District d;
+  d.lead = superSawLead();
+  d.lead.unison = 5;
+  d.lead.detuneCents = 18;
+  d.lead.spread = 0.8;
+  d.harm = harmonyOf(squareLead());
+  d.harm.pan = -0.6;
+  d.pad = sawPad();
+  d.pad.spread = 1.0;
+  d.bass = sawBass();
+  d.arp = pluck(0.6);
+  d.kit.kickHz = 44;
+  d.kit.kickSweep = 90;
+  d.kit.kickDecay = 0.34;
+  d.kit.kickClick = 0.2;
+  d.kit.clapHz = 1500;
+  d.kit.hatHz = 9500;
+  d.kit.hatDecay = 0.02;
+  d.kit.hatGain = 0.55;
+  d.kit.spread = 0.6;
+  d.kit.room = 0.08;
+  d.tone = {90, 3, 900, -5, 0.6, 8000, 4, 1.5};
+  return d;
+}
+
+// Industrial Complex: a factory floor. A driven narrow pulse lead, grinding square bass, hard
+// short kicks, clanking metal; dark, heavy in the low mids and nearly mono.
+District industrial() {
+  District d;
+  d.lead = squareLead(Wave::Pulse25);
+  d.lead.drive = 0.5;
+  d.lead.cutoff = 1400;
+  d.lead.cutoffEnv = 1200;
+  d.harm = harmonyOf(squareLead());
+  d.harm.pan = 0.1;
+  d.pad = sawPad();
+  d.pad.cutoff = 600;
+  d.pad.spread = 0.2;
+  d.bass = squareBass(0.8);
+  d.arp = bell(0.1);
+  d.arp.fmRatio = 2.76;
+  d.arp.fmIndex = 4.0;
+  d.kit.kickHz = 56;
+  d.kit.kickSweep = 170;
+  d.kit.kickDecay = 0.13;
+  d.kit.kickClick = 0.8;
+  d.kit.kickDrive = 3.0;
+  d.kit.snareHz = 240;
+  d.kit.snareNoiseHz = 1100;
+  d.kit.snareDecay = 0.12;
+  d.kit.hatHz = 4500;
+  d.kit.hatDecay = 0.03;
+  d.kit.metalHz = 320;
+  d.kit.metalRatio = 2.76;
+  d.kit.spread = 0.12;
+  d.tone = {160, 3, 380, 5, 0.9, 3500, -8, 0.5};
+  d.reverb = 0.35;
+  return d;
+}
+
+// Roof Gardens: open sky over the city. A breathy flute and bells over soft pads, a light bass,
+// brushed drums and shakers; little low end, an airy top, as wide as it gets.
+District gardens() {
+  District d;
+  d.lead = fluteLead();
+  d.lead.pan = -0.15;
+  d.harm = bell(0.5);
+  d.pad = softPad();
+  d.pad.spread = 1.0;
+  d.bass = softBass();
+  d.bass.cutoff = 600;
+  d.bass.gain = 0.34;
+  d.arp = bell(0.6);
+  d.kit.kickHz = 64;
+  d.kit.kickSweep = 60;
+  d.kit.kickDecay = 0.1;
+  d.kit.kickClick = 0.05;
+  d.kit.kickDrive = 1.0;
+  d.kit.snareHz = 260;
+  d.kit.snareNoiseHz = 4200;
+  d.kit.snareDecay = 0.05;
+  d.kit.snareBody = 0.25;
+  d.kit.hatHz = 11000;
+  d.kit.hatDecay = 0.02;
+  d.kit.hatGain = 0.42;
+  d.kit.spread = 0.7;
+  d.kit.room = 0.25;
+  d.tone = {180, -5, 600, -1, 0.7, 6500, 3, 1.4};
+  d.reverb = 0.75;
+  return d;
+}
+
+// Residential District: a band on a street corner. Brass and electric piano panned apart, slap
+// bass, a tight dry kit; forward mids, a soft top, a natural stereo stage.
+District residential() {
+  District d;
+  d.lead = brassLead();
+  d.lead.pan = 0.35;
+  d.harm = harmonyOf(brassLead());
+  d.harm.pan = -0.55;
+  d.pad = ePiano();
+  d.pad.pan = -0.45;
+  d.bass = slapBass();
+  d.arp = pluck(0.65);
+  d.kit.kickHz = 60;
+  d.kit.kickSweep = 120;
+  d.kit.kickDecay = 0.1;
+  d.kit.kickClick = 0.4;
+  d.kit.snareHz = 210;
+  d.kit.snareNoiseHz = 2500;
+  d.kit.snareDecay = 0.09;
+  d.kit.snareBody = 0.8;
+  d.kit.hatHz = 7000;
+  d.kit.hatDecay = 0.03;
+  d.kit.spread = 0.45;
+  d.tone = {100, -3, 1400, 6, 0.6, 7000, -6, 1.0};
+  d.reverb = 0.3;
+  return d;
+}
+
+// Downtown: the towers at the heart of it all. A huge detuned square lead, brass answers, a
+// booming kick and a big roomy snare; deep sub, bright presence, wide.
+District downtown() {
+  District d;
+  d.lead.wave = Wave::Square;
+  d.lead.unison = 5;
+  d.lead.detuneCents = 26;
+  d.lead.spread = 0.6;
+  d.lead.amp = {0.01, 0.3, 0.8, 0.2};
+  d.lead.cutoff = 2600;
+  d.lead.cutoffEnv = 2500;
+  d.lead.q = 1.1;
+  d.lead.vibrato = 0.1;
+  d.lead.gain = 0.2;
+  d.lead.drive = 0.3;
+  d.lead.delaySend = 0.3;
+  d.lead.reverbSend = 0.3;
+  d.harm = harmonyOf(brassLead());
+  d.pad = sawPad();
+  d.pad.spread = 0.7;
+  d.bass = sawBass(0.5);
+  d.arp = pluck(-0.4);
+  d.kit.kickHz = 40;
+  d.kit.kickSweep = 140;
+  d.kit.kickDecay = 0.3;
+  d.kit.kickClick = 0.5;
+  d.kit.kickDrive = 2.2;
+  d.kit.snareHz = 170;
+  d.kit.snareNoiseHz = 1600;
+  d.kit.snareDecay = 0.16;
+  d.kit.snareBody = 0.9;
+  d.kit.hatHz = 8500;
+  d.kit.tomHz = 80;
+  d.kit.spread = 0.35;
+  d.kit.room = 0.3;
+  d.tone = {70, 6, 3000, 4, 1.0, 10000, -2, 1.3};
+  d.reverb = 0.6;
+  return d;
+}
+
+Song withDistrict(Song s, const District& d) {
+  s.lead = d.lead;
+  s.harm = d.harm;
+  s.pad = d.pad;
+  s.bass = d.bass;
+  s.arp = d.arp;
+  s.kit = d.kit;
+  s.tone = d.tone;
+  s.reverb = d.reverb;
+  return s;
+}
+
 // ---- forms
 
-// A looping stage form: intro, theme, second theme, breakdown, theme again with harmony, a
-// turnaround that leads back to the intro. Extra theme sections are added until it runs a minute.
-std::vector<Section> stageForm(double bpm, ArpStyle introArp, ArpStyle bArp) {
-  std::vector<Section> v{
-      {4, 0, 1, -1, false, introArp, true, true, 0},
-      {8, 0, 2, 0, false, ArpStyle::None, true, true, 0},
-      {8, 1, 3, 1, true, bArp, true, true, 0},
-      {4, 0, 0, -1, false, introArp, true, false, 0},
-      {8, 0, 3, 0, true, bArp, true, true, 0},
-      {4, 1, 2, -1, false, bArp, true, true, 0},
-  };
-  const double bar = 240.0 / bpm;
-  int bars = 36;
-  while (bars * bar < 61.0) {
-    v.insert(v.end() - 1, Section{8, 1, 3, 1, true, bArp, true, true, 1});
-    bars += 8;
-  }
-  return v;
+// A stage track that lasts `seconds`: as many whole bars as leave room for the closing chord
+// and its fade, the last two of them the cadence (the progression added last) into the tonic.
+void fitStage(Song& s, double seconds, std::vector<int> cadence, ArpStyle introArp,
+              ArpStyle arp) {
+  s.loop = false;
+  s.lengthSeconds = seconds;
+  s.progs.push_back(std::move(cadence));
+  const double bar = 240.0 / s.bpm;
+  const int bars = static_cast<int>(std::floor((seconds - kMinFade - bar) / bar));
+  s.sections = longStageForm(std::max(bars, 8), static_cast<int>(s.progs.size()) - 1, introArp,
+                             arp);
 }
 
 // Boss form: no quiet intro; two themes trading places at full tilt, the second time an octave up.
@@ -245,147 +427,100 @@ Song base(const std::string& name, int root, Mode mode, double bpm, uint64_t see
 
 }  // namespace
 
-std::vector<Song> allSongs() {
+std::vector<Song> allSongs(const std::vector<double>& stageSeconds) {
   std::vector<Song> v;
+  auto secondsOf = [&](int stage) {
+    return static_cast<size_t>(stage) <= stageSeconds.size()
+               ? stageSeconds[static_cast<size_t>(stage - 1)]
+               : 120.0;
+  };
 
   {  // Neon District: driving synthwave in E minor
-    Song s = base("stage1", 40, Mode::Minor, 128, 101);
+    Song s = withDistrict(base("stage1", 40, Mode::Minor, 124, 101), neon());
     s.progs = {{0, 5, 2, 6, 0, 5, 2, 6}, {3, 0, 5, 6, 3, 0, 4, 4}};
-    s.sections = stageForm(s.bpm, ArpStyle::Up16, ArpStyle::Up16);
-    s.lead = superSawLead();
-    s.harm = harmonyOf(squareLead());
-    s.pad = sawPad();
-    s.bass = sawBass();
-    s.arp = pluck();
     s.bassStyle = BassStyle::Octave8;
     s.drumStyle = DrumStyle::Four;
+    fitStage(s, secondsOf(1), {5, 6}, ArpStyle::Up16, ArpStyle::Up16);
     v.push_back(s);
   }
   {  // Industrial Complex: mechanical, D phrygian, clanking metal
-    Song s = base("stage2", 38, Mode::Phrygian, 112, 202);
+    Song s = withDistrict(base("stage2", 38, Mode::Phrygian, 106, 202), industrial());
     s.progs = {{0, 0, 1, 0, 0, 0, 6, 1}, {0, 6, 5, 1, 3, 6, 1, 1}};
-    s.sections = stageForm(s.bpm, ArpStyle::Broken16, ArpStyle::Broken16);
-    s.lead = squareLead(Wave::Pulse25);
-    s.harm = harmonyOf(squareLead());
-    s.pad = sawPad();
-    s.pad.cutoff = 700;
-    s.bass = squareBass(0.6);
-    s.arp = bell(-0.3);
     s.bassStyle = BassStyle::Drive16;
     s.drumStyle = DrumStyle::Industrial;
     s.metal = true;
-    s.reverb = 0.6;
+    fitStage(s, secondsOf(2), {6, 1}, ArpStyle::Broken16, ArpStyle::Broken16);
     v.push_back(s);
   }
   {  // Roof Gardens: airy F lydian with a swung shuffle
-    Song s = base("stage3", 41, Mode::Lydian, 100, 303);
+    Song s = withDistrict(base("stage3", 41, Mode::Lydian, 94, 303), gardens());
     s.progs = {{0, 1, 0, 4, 0, 1, 3, 4}, {5, 3, 0, 4, 5, 3, 1, 4}};
-    s.sections = stageForm(s.bpm, ArpStyle::UpDown8, ArpStyle::UpDown8);
-    s.lead = fluteLead();
-    s.harm = harmonyOf(fluteLead());
-    s.pad = softPad();
-    s.bass = softBass();
-    s.arp = bell();
     s.bassStyle = BassStyle::Walk;
     s.drumStyle = DrumStyle::Shuffle;
     s.swing = 0.3;
     s.drumGain = 0.8;
-    s.reverb = 0.7;
+    fitStage(s, secondsOf(3), {3, 4}, ArpStyle::UpDown8, ArpStyle::UpDown8);
     v.push_back(s);
   }
   {  // Residential District: funky G dorian, slap bass and electric piano
-    Song s = base("stage4", 43, Mode::Dorian, 116, 404);
+    Song s = withDistrict(base("stage4", 43, Mode::Dorian, 114, 404), residential());
     s.progs = {{0, 3, 0, 3, 0, 3, 6, 4}, {6, 3, 0, 0, 6, 3, 4, 4}};
-    s.sections = stageForm(s.bpm, ArpStyle::None, ArpStyle::Broken16);
-    s.lead = brassLead();
-    s.harm = harmonyOf(brassLead());
-    s.pad = ePiano();
-    s.bass = slapBass();
-    s.arp = pluck(-0.3);
     s.bassStyle = BassStyle::Syncop;
     s.drumStyle = DrumStyle::Break;
     s.swing = 0.12;
+    fitStage(s, secondsOf(4), {3, 4}, ArpStyle::None, ArpStyle::Broken16);
     v.push_back(s);
   }
   {  // Downtown: urgent and epic, C# harmonic minor
-    Song s = base("stage5", 37, Mode::HarmonicMinor, 138, 505);
+    Song s = withDistrict(base("stage5", 37, Mode::HarmonicMinor, 136, 505), downtown());
     s.progs = {{0, 5, 3, 4, 0, 5, 3, 4}, {5, 2, 3, 4, 5, 2, 1, 4}};
-    s.sections = stageForm(s.bpm, ArpStyle::Up16, ArpStyle::Up16);
-    s.lead = superSawLead();
-    s.harm = harmonyOf(superSawLead());
-    s.pad = sawPad();
-    s.bass = sawBass(0.4);
-    s.arp = pluck();
     s.bassStyle = BassStyle::Drive16;
     s.drumStyle = DrumStyle::Four;
+    fitStage(s, secondsOf(5), {3, 4}, ArpStyle::Up16, ArpStyle::Up16);
     v.push_back(s);
   }
 
-  // ---- bosses
+  // ---- bosses: each in its district's sound, tempos far apart
   {  // B harmonic minor, galloping
-    Song s = base("boss1", 47, Mode::HarmonicMinor, 150, 1101);
+    Song s = withDistrict(base("boss1", 47, Mode::HarmonicMinor, 156, 1101), neon());
     s.progs = {{0, 0, 5, 4, 0, 0, 5, 4}, {3, 4, 0, 5, 3, 4, 4, 4}};
     s.sections = bossForm(s.bpm, ArpStyle::Up16);
-    s.lead = superSawLead();
-    s.harm = harmonyOf(squareLead());
-    s.pad = sawPad();
-    s.bass = sawBass(0.6);
-    s.arp = pluck();
+    s.bass.drive = 0.6;
     s.bassStyle = BassStyle::Gallop;
-    s.drumStyle = DrumStyle::Blast;
+    s.drumStyle = DrumStyle::Four;
     v.push_back(s);
   }
   {  // F phrygian, the factory's machine at full speed
-    Song s = base("boss2", 41, Mode::Phrygian, 158, 2202);
+    Song s = withDistrict(base("boss2", 41, Mode::Phrygian, 136, 2202), industrial());
     s.progs = {{0, 1, 0, 6, 0, 1, 0, 1}, {0, 1, 3, 1, 5, 6, 1, 1}};
     s.sections = bossForm(s.bpm, ArpStyle::Broken16);
-    s.lead = squareLead(Wave::Pulse25);
-    s.harm = harmonyOf(squareLead());
-    s.pad = sawPad();
-    s.pad.cutoff = 800;
-    s.bass = squareBass(0.8);
-    s.arp = bell(-0.3);
     s.bassStyle = BassStyle::Drive16;
     s.drumStyle = DrumStyle::Industrial;
     s.metal = true;
     v.push_back(s);
   }
-  {  // G# minor, brass over broken beats
-    Song s = base("boss3", 44, Mode::Minor, 146, 3303);
+  {  // G# minor, a storm over the gardens: halftime drums, bells and flute
+    Song s = withDistrict(base("boss3", 44, Mode::Minor, 122, 3303), gardens());
     s.progs = {{0, 6, 5, 6, 0, 6, 5, 4}, {3, 4, 5, 4, 3, 4, 6, 6}};
-    s.sections = bossForm(s.bpm, ArpStyle::Broken16);
-    s.lead = brassLead();
-    s.harm = harmonyOf(brassLead());
-    s.pad = sawPad();
-    s.bass = sawBass(0.5);
-    s.arp = pluck();
+    s.sections = bossForm(s.bpm, ArpStyle::UpDown8);
     s.bassStyle = BassStyle::Octave8;
+    s.drumStyle = DrumStyle::Halftime;
+    s.drumGain = 0.9;
+    v.push_back(s);
+  }
+  {  // D harmonic minor, the band at full tilt over broken beats
+    Song s = withDistrict(base("boss4", 38, Mode::HarmonicMinor, 146, 4404), residential());
+    s.progs = {{0, 4, 5, 4, 0, 4, 5, 4}, {3, 1, 4, 4, 5, 3, 1, 4}};
+    s.sections = bossForm(s.bpm, ArpStyle::Broken16);
+    s.bassStyle = BassStyle::Syncop;
     s.drumStyle = DrumStyle::Break;
     v.push_back(s);
   }
-  {  // D harmonic minor, gallop and double kick
-    Song s = base("boss4", 38, Mode::HarmonicMinor, 156, 4404);
-    s.progs = {{0, 4, 5, 4, 0, 4, 5, 4}, {3, 1, 4, 4, 5, 3, 1, 4}};
-    s.sections = bossForm(s.bpm, ArpStyle::Up16);
-    s.lead = superSawLead();
-    s.harm = harmonyOf(superSawLead());
-    s.pad = sawPad();
-    s.bass = sawBass(0.7);
-    s.arp = bell();
-    s.bassStyle = BassStyle::Gallop;
-    s.drumStyle = DrumStyle::Blast;
-    v.push_back(s);
-  }
   {  // C harmonic minor, the last fight: fastest, loudest, everything at once
-    Song s = base("boss5", 36, Mode::HarmonicMinor, 170, 5505);
+    Song s = withDistrict(base("boss5", 36, Mode::HarmonicMinor, 176, 5505), downtown());
     s.progs = {{0, 5, 1, 4, 0, 5, 1, 4}, {0, 3, 5, 4, 3, 1, 4, 4}};
     s.sections = bossForm(s.bpm, ArpStyle::Up16);
-    s.lead = superSawLead();
-    s.lead.unison = 5;
-    s.harm = harmonyOf(brassLead());
-    s.pad = sawPad();
-    s.bass = sawBass(0.8);
-    s.arp = pluck();
+    s.bass.drive = 0.8;
     s.bassStyle = BassStyle::Drive16;
     s.drumStyle = DrumStyle::Blast;
     s.metal = true;

@@ -10,14 +10,21 @@
 #include <thread>
 #include <vector>
 
+#include "Analysis.h"
 #include "Dsp.h"
 #include "Effects.h"
+#include "Mastering.h"
 #include "Music.h"
 #include "OggWriter.h"
+#include "StageTiming.h"
 
 namespace {
 constexpr float kEffectQuality = 0.3f;
-constexpr float kMusicQuality = -0.1f;  // ~45-60 kbit/s: all music fits in a few megabytes
+constexpr float kMusicQuality = 0.4f;  // ~110-140 kbit/s: keeps the top end and the stereo image
+constexpr double kMusicLoudness = -14.0;  // LUFS, every track
+constexpr double kPeakCeiling = -1.0;     // dBTP of the decoded file
+// Stage tracks end this much before the boss music starts, so a late frame never cuts them.
+constexpr double kStageLead = 0.25;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,37 +53,77 @@ int main(int argc, char** argv) {
                 static_cast<uintmax_t>(fs::file_size(path)));
   }
 
-  const auto songs = synth::allSongs();
+  // Each stage track lasts as long as its stage's waves: from its own music step to the boss's.
+  std::vector<double> stageSeconds;
+  for (int s = 1; s <= 5; ++s) {
+    const std::string stage = "stage" + std::to_string(s), boss = "boss" + std::to_string(s);
+    const auto t = synth::stageTiming(std::string(LUMAVEX_SOURCE_DIR) + "/assets/common/" + stage +
+                                          "/sequence.json",
+                                      stage, boss);
+    if (!t.error.empty()) {
+      std::fprintf(stderr, "%s\n", t.error.c_str());
+      return 1;
+    }
+    if (!t.warning.empty()) std::fprintf(stderr, "%s: %s\n", stage.c_str(), t.warning.c_str());
+    stageSeconds.push_back(static_cast<double>(t.ticks) / synth::kTicksPerSecond - kStageLead);
+  }
+  const auto songs = synth::allSongs(stageSeconds);
   std::atomic<size_t> next{0};
   std::atomic<int> musicFailures{0};
   auto worker = [&] {
     for (size_t i; (i = next++) < songs.size();) {
       const auto& s = songs[i];
       if (!wanted(s.name)) continue;
-      const bool needsMinute = s.name.rfind("stage", 0) == 0 || s.name.rfind("boss", 0) == 0;
       const double secs = synth::songSeconds(s);
-      if (needsMinute && (secs < 60.0 || !s.loop)) {
+      const bool stage = s.name.rfind("stage", 0) == 0, boss = s.name.rfind("boss", 0) == 0;
+      std::string refusal;
+      if (boss && (secs < 60.0 || !s.loop)) refusal = "boss music must loop a minute";
+      if (stage && (s.loop || s.lengthSeconds < synth::kMinFade + 10.0))
+        refusal = "a stage track plays once, as long as its stage";
+      if (!refusal.empty()) {
         std::lock_guard<std::mutex> lk(printMu);
-        std::fprintf(stderr, "%s: %.1f s, looping %d: stage and boss music must loop a minute\n",
-                     s.name.c_str(), secs, s.loop);
+        std::fprintf(stderr, "%s: %.1f s, looping %d: %s\n", s.name.c_str(), secs, s.loop,
+                     refusal.c_str());
         ++musicFailures;
         continue;
       }
-      const auto pcm = synth::renderSong(s);
+      const auto mix = synth::renderSong(s);
       const auto path = (fs::path(root) / "music" / (s.name + ".ogg")).string();
-      const bool ok = synth::writeOgg(path, pcm, 2, synth::kRate, kMusicQuality,
-                                      1000 + static_cast<int>(i), s.name);
+      // The encoder overshoots the mix's peaks a little: lower the limiter until the decoded
+      // file keeps under the ceiling.
+      double ceiling = kPeakCeiling - 0.8;
+      synth::TrackMeasures got;
+      bool ok = false;
+      for (int attempt = 0; attempt < 6; ++attempt) {
+        auto pcm = mix;
+        synth::master(pcm, synth::kRate, kMusicLoudness, ceiling, s.loop);
+        ok = synth::writeOgg(path, pcm, 2, synth::kRate, kMusicQuality,
+                             1000 + static_cast<int>(i), s.name);
+        std::vector<float> decoded;
+        int rate = 0;
+        ok = ok && synth::decodeOgg(path, decoded, rate);
+        if (!ok) break;
+        got.truePeak = synth::truePeak(decoded);
+        got.loudness = synth::integratedLoudness(decoded, rate);
+        if (got.truePeak <= kPeakCeiling - 0.1) break;
+        ceiling -= got.truePeak - (kPeakCeiling - 0.2);
+      }
       std::lock_guard<std::mutex> lk(printMu);
+      if (ok && got.truePeak > kPeakCeiling) {
+        std::fprintf(stderr, "%s: true peak %.2f dBTP stays above %.1f\n", s.name.c_str(),
+                     got.truePeak, kPeakCeiling);
+        ok = false;
+      }
       if (!ok) {
         std::fprintf(stderr, "failed: %s\n", path.c_str());
         ++musicFailures;
         continue;
       }
-      std::printf("%-28s %6.2f s %8ju bytes  %s, %.0f bpm%s\n",
+      std::printf("%-28s %6.2f s %8ju bytes  %.0f bpm%s, %.1f LUFS, %.2f dBTP (limit %.1f)\n",
                   ("music/" + s.name + ".ogg").c_str(),
-                  static_cast<double>(pcm.size() / 2) / synth::kRate,
-                  static_cast<uintmax_t>(fs::file_size(path)), s.name.c_str(), s.bpm,
-                  s.loop ? ", loops" : "");
+                  static_cast<double>(mix.size() / 2) / synth::kRate,
+                  static_cast<uintmax_t>(fs::file_size(path)), s.bpm, s.loop ? ", loops" : "",
+                  got.loudness, got.truePeak, ceiling);
     }
   };
   std::vector<std::thread> threads;
