@@ -310,38 +310,31 @@ void printSet(BotKind bot, const Options& o, const std::vector<RunResult>& resul
   }
   std::printf("(runs = ended/played; quiet = the longest stretch in any run, s; crystals = dropped/collected)\n");
   // The lives table, pilots side by side.
+  // The lives and continues tables, pilots side by side.
+  auto printTable = [&](const auto& table) {
+    for (GameDifficulty d : o.difficulties) {
+      std::printf("%-7s", diffName(d));
+      for (int s : o.stages) {
+        const auto found = table.find({static_cast<int>(d), s});
+        const std::map<int, double> none;
+        const auto& m = found != table.end() ? found->second : none;
+        std::string cell;
+        for (int p : o.pilots) {
+          char b[16];
+          std::snprintf(b, sizeof b, "%s%.1f", cell.empty() ? "" : " / ", m.count(p) ? m.at(p) : 0.0);
+          cell += b;
+        }
+        std::printf(" | %-12s", cell.c_str());
+      }
+      std::printf("\n");
+    }
+  };
   std::printf("\nlives lost, %s:\n%-7s", o.pilots.size() == 2 ? "Rosa / Violet" : pilotName(o.pilots[0]), "");
   for (int s : o.stages) std::printf(" | stage %d     ", s);
   std::printf("\n");
-  for (GameDifficulty d : o.difficulties) {
-    std::printf("%-7s", diffName(d));
-    for (int s : o.stages) {
-      const auto& m = lostTable[{static_cast<int>(d), s}];
-      std::string cell;
-      for (int p : o.pilots) {
-        char b[16];
-        std::snprintf(b, sizeof b, "%s%.1f", cell.empty() ? "" : " / ", m.count(p) ? m.at(p) : 0.0);
-        cell += b;
-      }
-      std::printf(" | %-12s", cell.c_str());
-    }
-    std::printf("\n");
-  }
+  printTable(lostTable);
   std::printf("continues, same order:\n");
-  for (GameDifficulty d : o.difficulties) {
-    std::printf("%-7s", diffName(d));
-    for (int s : o.stages) {
-      const auto& m = contTable[{static_cast<int>(d), s}];
-      std::string cell;
-      for (int p : o.pilots) {
-        char b[16];
-        std::snprintf(b, sizeof b, "%s%.1f", cell.empty() ? "" : " / ", m.count(p) ? m.at(p) : 0.0);
-        cell += b;
-      }
-      std::printf(" | %-12s", cell.c_str());
-    }
-    std::printf("\n");
-  }
+  printTable(contTable);
   std::fflush(stdout);
 }
 
