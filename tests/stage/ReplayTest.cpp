@@ -260,6 +260,17 @@ class ReplaySave : public testing_support::HeadlessTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The header this fixture's run saves: Violet on Hard stage 3 with its counters and score.
+  static void expectSavedHeader(const Replay& r) {
+    EXPECT_EQ(r.character, 2);
+    EXPECT_EQ(r.difficulty, "3");
+    EXPECT_EQ(r.stage, "hard/stage3");
+    EXPECT_EQ(r.lives, 2);
+    EXPECT_EQ(r.power, 5);
+    EXPECT_EQ(r.livesScore, 1200);
+    EXPECT_EQ(r.powerScore, 300);
+    EXPECT_EQ(r.score, 45210);
+  }
 
   int64_t epochSeconds = 1767225600;  // 2026-01-01 00:00:00 UTC
   SceneOfViolet scene;
@@ -275,14 +286,7 @@ TEST_F(ReplaySave, WritesTheFileTheReadersExpect) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
   const Replay back = Replay::fromFileText(text);
   EXPECT_EQ(back.label, kit::Clock::dateStringAt(1767225600000) + " - Roof Gardens - Violet - Hard");
-  EXPECT_EQ(back.character, 2);
-  EXPECT_EQ(back.difficulty, "3");
-  EXPECT_EQ(back.stage, "hard/stage3");
-  EXPECT_EQ(back.lives, 2);
-  EXPECT_EQ(back.power, 5);
-  EXPECT_EQ(back.livesScore, 1200);
-  EXPECT_EQ(back.powerScore, 300);
-  EXPECT_EQ(back.score, 45210);
+  expectSavedHeader(back);
   EXPECT_EQ(back.data, "  0 64 96256511");
   EXPECT_EQ(back.playProblem(), std::nullopt);
   EXPECT_EQ(folder(), std::vector<std::string>{"replay_1767225600000.rep"}) << "no temporary left";
@@ -377,14 +381,7 @@ TEST_F(ReplaySave, AHeaderIsReadAloneAndTheRecordingWhenChosen) {
     SCOPED_TRACE(file);
     Replay r = Replay::readHeader(file);
     EXPECT_EQ(r.label, saved.label);
-    EXPECT_EQ(r.character, 2);
-    EXPECT_EQ(r.difficulty, "3");
-    EXPECT_EQ(r.stage, "hard/stage3");
-    EXPECT_EQ(r.lives, 2);
-    EXPECT_EQ(r.power, 5);
-    EXPECT_EQ(r.livesScore, 1200);
-    EXPECT_EQ(r.powerScore, 300);
-    EXPECT_EQ(r.score, 45210);
+    expectSavedHeader(r);
     EXPECT_EQ(r.data, "");
     EXPECT_FALSE(r.inputRead);
     EXPECT_EQ(r.playProblem(), "no recorded input");
