@@ -122,10 +122,7 @@ std::string readOpen(int fd, const std::string& path, size_t want, size_t reserv
 }  // namespace
 
 std::string readText(const std::string& path, size_t maxBytes, FileStamp* stamp) {
-  FileStamp s;
-  const int fd = openRegular(path, maxBytes, s);
-  if (stamp) *stamp = s;
-  return readOpen(fd, path, SIZE_MAX, static_cast<size_t>(s.bytes), maxBytes);
+  return readHead(path, SIZE_MAX, maxBytes, stamp);
 }
 
 std::string readHead(const std::string& path, size_t headBytes, size_t maxBytes,

@@ -56,7 +56,7 @@ bool MenuButton::interactive() const {
 void MenuButton::hide() {
   visible = false;
   dragged = false;
-  endChange();
+  onAdjustEnd();
 }
 void MenuButton::show() { visible = true; }
 
@@ -117,9 +117,7 @@ void MenuButton::onDecrease() {
   cb(*this);
 }
 
-void MenuButton::onAdjustEnd() { endChange(); }
-
-void MenuButton::endChange() {
+void MenuButton::onAdjustEnd() {
   if (!changing) return;
   changing = false;
   if (!changeEndCallback) return;
@@ -151,7 +149,7 @@ void MenuButton::dragSlider(int x) {
 
 void MenuButton::mOut(kit::Event&) {
   dragged = false;
-  endChange();
+  onAdjustEnd();
   focusOut();
 }
 
@@ -162,7 +160,7 @@ void MenuButton::mDown(kit::Event& e) {
 
 void MenuButton::mUp(kit::Event&) {
   dragged = false;
-  endChange();
+  onAdjustEnd();
 }
 
 void MenuButton::mMove(kit::Event& e) { dragSlider(buttonX(*this, e)); }

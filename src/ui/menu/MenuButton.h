@@ -42,9 +42,8 @@ class MenuButton : public PictureButton {
   void onPress() override;
   void onIncrease() override;
   void onDecrease() override;
-  void onAdjustEnd() override;
   // Runs changeEndCallback if the value moved since the last time.
-  virtual void endChange();
+  void onAdjustEnd() override;
   void setBackgroundInactive() override;
   void setBackgroundActive() override;
   // The value a drag at x (pixels from the row's left edge) sets: 0 up to 285, 100 from 385.
