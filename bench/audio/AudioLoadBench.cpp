@@ -51,7 +51,6 @@ void LoadAllSounds(benchmark::State& state) {
   state.counters["rss_after_MB"] = rssAfter;
   state.counters["rss_audio_MB"] = rssAfter - rssBefore;
   state.counters["effects_MB"] = stats.effectBytes / 1048576.0;
-  state.counters["music_MB"] = stats.musicBytes / 1048576.0;
   SoundMeister::reset();
   kit::closeAudioDevice();
 }

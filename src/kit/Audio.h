@@ -48,9 +48,13 @@ class Sound {
   // effect is cut. Does nothing for a music sound or once the device is closed.
   virtual void play(const SoundTransform& transform) = 0;
   // Starts a music channel at start seconds (one play-through to the end). Returns nullptr when
-  // the sound cannot be played (an effect, or no device any more).
+  // the sound cannot be played (an effect, no device any more, or a music file that no longer
+  // opens).
   virtual std::shared_ptr<SoundChannel> playChannel(double start,
                                                     const SoundTransform& transform) = 0;
+  // Why the last playChannel of a music sound returned nullptr ("file missing", ...); "" after
+  // one that worked, or when the back end gives no reason.
+  virtual std::string playError() const { return ""; }
 };
 
 // Completion of a load: the sound, or nullptr and a short reason ("file missing", ...).

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -299,6 +300,134 @@ TEST_F(LoopbackTest, OversizedOrEndlessInputIsRefusedWithoutWaiting) {
   fs::remove_all(dir);
 }
 
+// Music is read from its file while it plays; what happens to the file after loading shows at
+// play time.
+class MusicFileTest : public LoopbackTest {
+ protected:
+  void SetUp() override {
+    LoopbackTest::SetUp();
+    dir = fs::temp_directory_path() / ("lvx_audio_music_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    track = (dir / "stats.ogg").string();
+    restore();
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    LoopbackTest::TearDown();
+  }
+  void restore() {
+    std::error_code ec;
+    fs::remove_all(track, ec);
+    fs::copy_file("music/stats.ogg", track);
+  }
+  void overwrite(const std::string& bytes, std::streamoff at) {
+    std::fstream f(track, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f << bytes;
+  }
+  fs::path dir;
+  std::string track;
+};
+
+TEST_F(MusicFileTest, AFileGoneOrDamagedAfterLoadingIsNotPlayedAndSaysWhy) {
+  const Loaded loaded = load(track, kit::SoundKind::Music);
+  ASSERT_NE(loaded.sound, nullptr) << loaded.error;
+  auto& sound = *loaded.sound;
+  const auto size = static_cast<std::streamoff>(fs::file_size(track));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"removed", [&] { fs::remove(track); }, "file missing"},
+      {"renamed", [&] { fs::rename(track, track + ".old"); }, "file missing"},
+      {"replaced by text",
+       [&] { std::ofstream(track, std::ios::binary) << "this is not an ogg file"; },
+       "not an Ogg Vorbis file"},
+      {"emptied", [&] { fs::resize_file(track, 0); }, "empty file"},
+      {"replaced by a folder",
+       [&] {
+         fs::remove(track);
+         fs::create_directory(track);
+       },
+       "not a file"},
+      // A plain open of a named pipe would wait for a writer for good.
+      {"replaced by a pipe",
+       [&] {
+         fs::remove(track);
+         ::mkfifo(track.c_str(), 0644);
+       },
+       "cannot read file"},
+      {"noise after its headers", [&] { overwrite(std::string(size - 8000, '\x5a'), 8000); },
+       "no audio"},
+      // It opens, but not one note decodes.
+      {"replaced by one whose decoder cannot be built",
+       [&] { fs::copy_file("tests/fuzz/corpus/ogg/damaged_setup", track,
+                           fs::copy_options::overwrite_existing); },
+       "damaged audio data"},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_EQ(sound.playChannel(0.0, {1.0, 0.0}), nullptr) << c.what;
+    EXPECT_EQ(sound.playError(), c.error) << c.what;
+    EXPECT_EQ(kit::audioStats().streams, 0) << c.what;
+    EXPECT_LT(rms(render(0.2)).left, 1e-6) << c.what;
+    restore();
+  }
+  // Back in place, the same sound plays it again.
+  auto ch = sound.playChannel(1.0, {1.0, 0.0});
+  ASSERT_NE(ch, nullptr);
+  EXPECT_EQ(sound.playError(), "");
+  EXPECT_GT(rms(render(0.5)).left, 0.01);
+  EXPECT_NEAR(ch->position(), 1.5, 0.05);
+}
+
+TEST_F(MusicFileTest, AFileCutOrOverwrittenWhileItPlaysEndsTheTrackThere) {
+  const Loaded loaded = load(track, kit::SoundKind::Music);
+  ASSERT_NE(loaded.sound, nullptr) << loaded.error;
+  const double length = loaded.sound->length();
+  ASSERT_GT(length, 6.0);
+  const auto size = static_cast<std::streamoff>(fs::file_size(track));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool playsOn;
+  };
+  const Case cases[] = {
+      // The open file stays readable under its old name's inode: the track is not cut.
+      {"renamed", [&] { fs::rename(track, track + ".old"); }, true},
+      {"removed", [&] { fs::remove(track); }, true},
+      {"cut short", [&] { fs::resize_file(track, static_cast<uintmax_t>(size / 3)); }, false},
+      {"overwritten with noise",
+       [&] { overwrite(std::string(size - size / 3, '\x5a'), size / 3); }, false},
+  };
+  for (const auto& c : cases) {
+    auto ch = loaded.sound->playChannel(0.0, {1.0, 0.0});
+    ASSERT_NE(ch, nullptr) << c.what;
+    int completions = 0;
+    ch->onSoundComplete = [&] { ++completions; };
+    render(0.5);
+    c.change();
+    // A third of the file is about a third of the track; render on past it.
+    render(length * 0.6);
+    kit::MainThread::drain();
+    EXPECT_EQ(ch->playing(), c.playsOn) << c.what;
+    if (c.playsOn) {
+      EXPECT_NEAR(ch->position(), 0.5 + length * 0.6, 0.05) << c.what;
+      ch->stop();
+    } else {  // it ends as any track does: once, reading 0, silent
+      EXPECT_TRUE(ch->ended()) << c.what;
+      EXPECT_EQ(completions, 1) << c.what;
+      EXPECT_EQ(ch->position(), 0.0) << c.what;
+      EXPECT_LT(rms(render(0.2)).left, 1e-6) << c.what;
+    }
+    EXPECT_EQ(kit::audioStats().streams, 0) << c.what;
+    restore();
+  }
+}
+
 TEST(AudioDevice, RunningOutOfMemoryInALoadFailsThatFileOnly) {
   if (const char* file = std::getenv("LVX_OOM_FILE")) {
     // The child: a fresh process with just enough address space left for the game to go on,
@@ -311,9 +440,19 @@ TEST(AudioDevice, RunningOutOfMemoryInALoadFailsThatFileOnly) {
         static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (40u << 20);
     struct rlimit rl {limit, limit};
     if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(3);
-    const Loaded r = load(file, kit::SoundKind::Music);
-    if (r.error != "out of memory") std::fprintf(stderr, "load gave: %s\n", r.error.c_str());
-    ::_exit(r.done && !r.sound && r.error == "out of memory" ? 0 : 1);
+    // An effect is read whole: no room for it.
+    const Loaded effect = load(file, kit::SoundKind::Effect);
+    if (effect.error != "out of memory")
+      std::fprintf(stderr, "effect load gave: %s\n", effect.error.c_str());
+    // Music is read as it plays: the load looks at the file's start only, needs no room for the
+    // rest, and refuses it for what it is.
+    const Loaded music = load(file, kit::SoundKind::Music);
+    if (music.error != "not an Ogg Vorbis file")
+      std::fprintf(stderr, "music load gave: %s\n", music.error.c_str());
+    ::_exit(effect.done && !effect.sound && effect.error == "out of memory" && music.done &&
+                    !music.sound && music.error == "not an Ogg Vorbis file"
+                ? 0
+                : 1);
   }
   const fs::path file =
       fs::temp_directory_path() / ("lvx_audio_oom_" + std::to_string(::getpid()) + ".ogg");

@@ -1,5 +1,10 @@
 #include "kit/platform/audio/OggReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,24 +38,79 @@ int OggReader::seekCb(void* src, ogg_int64_t offset, int whence) {
 
 long OggReader::tellCb(void* src) { return static_cast<long>(static_cast<Cursor*>(src)->pos); }
 
-OggReader::~OggReader() {
-  if (open_) ov_clear(&vf_);
+size_t OggReader::fileReadCb(void* ptr, size_t size, size_t nmemb, void* src) {
+  auto* f = static_cast<std::FILE*>(src);
+  const size_t n = std::fread(ptr, size, nmemb, f);
+  // libvorbisfile tells a failed read from the end of the file by errno alone.
+  if (n == 0 && std::ferror(f) && errno == 0) errno = EIO;
+  return n;
+}
+
+int OggReader::fileSeekCb(void* src, ogg_int64_t offset, int whence) {
+  return ::fseeko(static_cast<std::FILE*>(src), static_cast<off_t>(offset), whence);
+}
+
+long OggReader::fileTellCb(void* src) {
+  return static_cast<long>(::ftello(static_cast<std::FILE*>(src)));
+}
+
+OggReader::~OggReader() { close(); }
+
+void OggReader::close() {
+  if (open_) ov_clear(&vf_);  // no close callback: the file is closed here, after the decoder
+  open_ = false;
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  cursor_ = Cursor{};
 }
 
 bool OggReader::open(Bytes bytes, std::string& error) {
-  if (open_) {
-    ov_clear(&vf_);
-    open_ = false;
-  }
-  damaged_ = false;
+  close();
   if (!bytes || bytes->empty()) {
     error = "empty file";
     return false;
   }
   cursor_.bytes = std::move(bytes);
   cursor_.pos = 0;
-  ov_callbacks cb{&OggReader::readCb, &OggReader::seekCb, nullptr, &OggReader::tellCb};
-  if (ov_open_callbacks(&cursor_, &vf_, nullptr, 0, cb) != 0) {
+  return openSource(&cursor_,
+                    ov_callbacks{&OggReader::readCb, &OggReader::seekCb, nullptr,
+                                 &OggReader::tellCb},
+                    error);
+}
+
+bool OggReader::openFile(const std::string& path, std::string& error) {
+  close();
+  // Non-blocking, or a named pipe at the path would hold us until a writer came.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = errno == ENOENT || errno == ENOTDIR ? "file missing" : "cannot read file";
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) > MAX_FILE_BYTES || st.st_size == 0) {
+    if (S_ISDIR(st.st_mode)) error = "not a file";
+    else if (!S_ISREG(st.st_mode)) error = "cannot read file";
+    else if (st.st_size == 0) error = "empty file";
+    else error = "file larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB";
+    ::close(fd);
+    return false;
+  }
+  file_ = ::fdopen(fd, "rb");
+  if (!file_) {
+    ::close(fd);
+    error = "cannot read file";
+    return false;
+  }
+  return openSource(file_,
+                    ov_callbacks{&OggReader::fileReadCb, &OggReader::fileSeekCb, nullptr,
+                                 &OggReader::fileTellCb},
+                    error);
+}
+
+bool OggReader::openSource(void* source, ov_callbacks callbacks, std::string& error) {
+  damaged_ = false;
+  if (ov_open_callbacks(source, &vf_, nullptr, 0, callbacks) != 0) {
     error = "not an Ogg Vorbis file";
     return false;
   }

@@ -1,8 +1,10 @@
 #pragma once
-// Ogg Vorbis decoding from bytes held in memory (libvorbisfile), as 16-bit interleaved PCM.
+// Ogg Vorbis decoding (libvorbisfile) from bytes held in memory or from a file read as it
+// decodes, as 16-bit interleaved PCM.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,11 @@ class OggReader {
 
   // Opens the stream; false with a reason when it is not a usable Ogg Vorbis file.
   bool open(Bytes bytes, std::string& error);
+  // Opens the file at path and reads it from disk as it decodes, so only the decoder's state is
+  // held. The same refusals as readFileBytes (never blocking on a pipe), then as open.
+  bool openFile(const std::string& path, std::string& error);
+  // Lets go of the stream and its file; reads fail until it is opened again.
+  void close();
   int channels() const { return channels_; }
   int rate() const { return rate_; }
   int64_t totalFrames() const { return totalFrames_; }
@@ -39,8 +46,14 @@ class OggReader {
   static size_t readCb(void* ptr, size_t size, size_t nmemb, void* src);
   static int seekCb(void* src, ogg_int64_t offset, int whence);
   static long tellCb(void* src);
+  static size_t fileReadCb(void* ptr, size_t size, size_t nmemb, void* src);
+  static int fileSeekCb(void* src, ogg_int64_t offset, int whence);
+  static long fileTellCb(void* src);
+
+  bool openSource(void* source, ov_callbacks callbacks, std::string& error);
 
   Cursor cursor_;
+  std::FILE* file_ = nullptr;
   OggVorbis_File vf_{};
   bool open_ = false;
   // libvorbis must not be called again once it reported damage: a decoder whose set-up failed
@@ -50,7 +63,8 @@ class OggReader {
   int64_t totalFrames_ = 0;
 };
 
-// The largest sound file read (music stays compressed in memory), and the longest effect decoded.
+// The largest sound file accepted (effects are read whole, music is read as it plays), and the
+// longest effect decoded.
 constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
 constexpr double MAX_EFFECT_SECONDS = 30.0;
 

@@ -25,7 +25,6 @@
 namespace kit {
 namespace {
 
-using audio::Bytes;
 using audio::OggReader;
 
 constexpr int kVoices = 32;            // effects playing at once; the oldest is cut beyond that
@@ -72,7 +71,7 @@ class Device : public std::enable_shared_from_this<Device> {
   long steals = 0;
   std::vector<std::shared_ptr<Stream>> streams;
   std::set<ALuint> buffers;
-  size_t effectBytes = 0, musicBytes = 0;
+  size_t effectBytes = 0;
 
   // The loader thread: loads one file at a time, and between loads keeps the music fed.
   std::thread worker;
@@ -142,21 +141,22 @@ class EffectSound : public Sound {
   size_t bytes_;
 };
 
-// One music channel: decodes its track from the compressed bytes a few buffers ahead.
+// One music channel: reads its track from its file and decodes it a few buffers ahead.
 class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> {
  public:
   enum class State { Playing, Ended, Stopped };
 
-  Stream(std::shared_ptr<Device> d, Bytes bytes) : dev_(std::move(d)), bytes_(std::move(bytes)) {}
+  Stream(std::shared_ptr<Device> d, std::string path)
+      : dev_(std::move(d)), path_(std::move(path)) {}
   ~Stream() override {
     std::lock_guard<std::recursive_mutex> lk(dev_->mu);
     releaseLocked();
   }
 
-  // Called with the device locked. False when no source could be had.
-  bool start(double startSeconds, const SoundTransform& t) {
-    std::string error;
-    if (!reader_.open(bytes_, error)) return false;
+  // Called with the device locked. False with a reason when the file no longer opens or decodes,
+  // or no source could be had.
+  bool start(double startSeconds, const SoundTransform& t, std::string& error) {
+    if (!reader_.openFile(path_, error)) return false;
     channels_ = reader_.channels();
     rate_ = reader_.rate();
     format_ = channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
@@ -178,6 +178,7 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
     alGenSources(1, &source_);
     if (alGetError() != AL_NO_ERROR) {
       source_ = 0;
+      error = "no audio source free";
       return false;
     }
     alGenBuffers(kStreamBuffers, bufs_.data());
@@ -185,6 +186,7 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
       alDeleteSources(1, &source_);
       source_ = 0;
       bufs_.fill(0);
+      error = "out of audio memory";
       return false;
     }
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -200,8 +202,11 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
     int queued = 0;
     for (int i = 0; i < kStreamBuffers && fillLocked(i); ++i) ++queued;
     if (queued == 0) {
-      finishLocked();
-      return true;
+      // Not one note before the end the file claims: it changed since it was loaded. Refused
+      // rather than ended, or a looping track would open it again every frame.
+      releaseLocked();
+      error = "damaged audio data";
+      return false;
     }
     alSourcePlay(source_);
     dev_->streams.push_back(shared_from_this());
@@ -262,8 +267,10 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
     return false;
   }
 
-  // Device locked. Frees the OpenAL source and buffers (while the device is still open).
+  // Device locked. Closes the file and frees the OpenAL source and buffers (while the device is
+  // still open): a channel that is over holds nothing.
   void releaseLocked() {
+    reader_.close();
     if (!source_) return;
     if (dev_->open) {
       alSourceStop(source_);
@@ -290,7 +297,9 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
   // Decodes the next piece of the track into buffer i and queues it; false at the end.
   bool fillLocked(int i) {
     const long n = reader_.read(scratch_.data(), kStreamFrames);
-    if (n <= 0) {  // the end, or damage past recovery: what played so far is the whole track
+    // The end, or damage past recovery or a failed read (the file cut short or overwritten while
+    // it plays): what played so far is the whole track, and it ends as any track does.
+    if (n <= 0) {
       eof_ = true;
       return false;
     }
@@ -328,7 +337,7 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
   }
 
   std::shared_ptr<Device> dev_;
-  Bytes bytes_;
+  std::string path_;
   OggReader reader_;
   ALuint source_ = 0;
   std::array<ALuint, kStreamBuffers> bufs_{};
@@ -341,29 +350,36 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
   std::vector<int16_t> scratch_;
 };
 
+// A music track: its file was checked when it loaded, and each channel opens it again and reads
+// it as it plays, so no track is held in memory.
 class MusicSound : public Sound {
  public:
-  MusicSound(std::shared_ptr<Device> d, Bytes bytes, double length)
-      : dev_(std::move(d)), bytes_(std::move(bytes)), length_(length) {}
-  ~MusicSound() override {
-    std::lock_guard<std::recursive_mutex> lk(dev_->mu);
-    dev_->musicBytes -= bytes_->size();
-  }
+  MusicSound(std::shared_ptr<Device> d, std::string path, double length)
+      : dev_(std::move(d)), path_(std::move(path)), length_(length) {}
   SoundKind kind() const override { return SoundKind::Music; }
   double length() const override { return length_; }
   void play(const SoundTransform&) override {}
   std::shared_ptr<SoundChannel> playChannel(double start, const SoundTransform& t) override {
     std::lock_guard<std::recursive_mutex> lk(dev_->mu);
-    if (!dev_->open) return nullptr;
-    auto s = std::make_shared<Stream>(dev_, bytes_);
-    if (!s->start(start, t)) return nullptr;
+    playError_.clear();
+    if (!dev_->open) {
+      playError_ = "audio closed";
+      return nullptr;
+    }
+    auto s = std::make_shared<Stream>(dev_, path_);
+    if (!s->start(start, t, playError_)) return nullptr;
     return s;
+  }
+  std::string playError() const override {
+    std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+    return playError_;
   }
 
  private:
   std::shared_ptr<Device> dev_;
-  Bytes bytes_;
+  std::string path_;
   double length_;
+  std::string playError_;
 };
 
 bool Device::init(ALCdevice* d, const ALCint* attrs, std::string& error) {
@@ -499,11 +515,11 @@ void Device::workerMain() {
 void Device::runJob(LoadJob& job) {
   std::string error;
   std::shared_ptr<Sound> sound;
-  Bytes bytes = audio::readFileBytes(job.path, error);
-  if (bytes && job.kind == SoundKind::Effect) {
+  if (job.kind == SoundKind::Effect) {
+    const audio::Bytes bytes = audio::readFileBytes(job.path, error);
     std::vector<int16_t> pcm;
     int rate = 0;
-    if (audio::decodeMono(bytes, pcm, rate, error, &quitting)) {
+    if (bytes && audio::decodeMono(bytes, pcm, rate, error, &quitting)) {
       std::lock_guard<std::recursive_mutex> lk(mu);
       if (open) {
         ALuint b = 0;
@@ -528,18 +544,18 @@ void Device::runJob(LoadJob& job) {
         error = "audio closed";
       }
     }
-  } else if (bytes) {
-    // Music stays compressed; check that it opens and that its first notes decode.
+  } else {
+    // Music is read from its file while it plays; check now that it opens and that its first
+    // notes decode.
     OggReader reader;
-    if (reader.open(bytes, error)) {
+    if (reader.openFile(job.path, error)) {
       std::vector<int16_t> probe(4096 * static_cast<size_t>(reader.channels()));
       if (reader.read(probe.data(), 4096) <= 0) {
         error = "damaged audio data";
       } else {
-        std::lock_guard<std::recursive_mutex> lk(mu);
-        musicBytes += bytes->size();
         sound = std::make_shared<MusicSound>(
-            shared_from_this(), bytes, static_cast<double>(reader.totalFrames()) / reader.rate());
+            shared_from_this(), job.path,
+            static_cast<double>(reader.totalFrames()) / reader.rate());
       }
     }
   }
@@ -705,7 +721,6 @@ AudioStats audioStats() {
   s.steals = d->steals;
   s.streams = static_cast<int>(d->streams.size());
   s.effectBytes = d->effectBytes;
-  s.musicBytes = d->musicBytes;
   return s;
 }
 

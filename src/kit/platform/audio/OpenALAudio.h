@@ -30,7 +30,6 @@ struct AudioStats {
   long steals = 0;         // effects cut short to make room
   int streams = 0;         // music channels playing
   size_t effectBytes = 0;  // decoded effect data handed to OpenAL
-  size_t musicBytes = 0;   // compressed music held in memory
 };
 AudioStats audioStats();
 
