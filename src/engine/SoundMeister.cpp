@@ -80,6 +80,17 @@ void logLoadFailure(const std::string& error) {
   OakLog::error(line, 300, "sound-load");
 }
 
+// Music is read from its file as it plays, so a file taken away or damaged after loading shows
+// only now. One line, replaced by the next such line, never one a frame.
+void logPlayFailure(const kit::Sound& sound) {
+  std::string name = "a track";
+  for (const auto& [track, s] : SoundMeister::BGM)
+    if (s.get() == &sound) name = "music/" + track + ".ogg";
+  const std::string error = sound.playError();
+  OakLog::error("Music not played: " + name + (error.empty() ? "" : " (" + error + ")"), 300,
+                "music-play");
+}
+
 // Runs one load: counted with the scene now, its completion handled on the main thread later.
 // A load that fails still counts as done, so the loading screen never waits for it.
 template <class OnLoaded>
@@ -232,7 +243,10 @@ void SoundMeister::playMultiSound(const std::vector<SoundPtr>& sounds, double pa
 
 void SoundMeister::startChannel(const SoundPtr& sound, double position) {
   currentMusicChannel = sound->playChannel(position, *musicTransform);
-  if (!currentMusicChannel) return;
+  if (!currentMusicChannel) {
+    logPlayFailure(*sound);
+    return;
+  }
   const int gen = generation;
   const kit::SoundChannel* ch = currentMusicChannel.get();
   currentMusicChannel->onSoundComplete = [ch, gen] {

@@ -69,12 +69,18 @@ class FakeSound : public kit::Sound {
   }
   std::shared_ptr<kit::SoundChannel> playChannel(double start,
                                                  const kit::SoundTransform& t) override {
+    if (!refusal.empty()) {
+      ev_->push_back("refused " + name);
+      return nullptr;
+    }
     auto c = std::make_shared<FakeChannel>(name, start, ev_);
     channels.push_back(c);
     ev_->push_back("start " + name + "@" + fmt(start) + " vol " + fmt(t.volume));
     return c;
   }
+  std::string playError() const override { return refusal; }
   std::string name;
+  std::string refusal;  // when set, the track no longer plays, for this reason
   std::vector<kit::SoundTransform> plays;
   std::vector<std::shared_ptr<FakeChannel>> channels;
 
@@ -424,6 +430,39 @@ TEST_F(SoundMeisterTest, PausingBetweenALoopsEndAndItsRestartResumesFromTheTop) 
   SoundMeister::resumePaused();
   EXPECT_EQ(events, (Events{"start boss4@0 vol 1", "start pause@0 vol 1", "stop pause",
                             "start boss4@0 vol 1"}));
+}
+
+// Music is read from its file as it plays: a file taken away after loading is found out only when
+// its track starts.
+TEST_F(SoundMeisterTest, ATrackThatNoLongerPlaysLeavesOneRedLineAndSilence) {
+  ZovadaFonts::init();
+  auto log = std::make_shared<OakLog>();
+  loadAll();
+  SoundMeister::playBGM("pause", true);
+  fakeOf(SoundMeister::BGM["boss2"])->refusal = "file missing";
+  SoundMeister::playBGM("boss2", true);
+  EXPECT_EQ(SoundMeister::currentMusicChannel, nullptr);
+  ASSERT_EQ(log->texts(),
+            (std::vector<std::string>{"Music not played: music/boss2.ogg (file missing)"}));
+  EXPECT_EQ(log->logs[0].font, ZovadaFonts::debug_red);
+
+  // The pause overlay's round trip and a volume change meet no channel; every new refusal
+  // replaces the line.
+  SoundMeister::pauseCurrent();
+  SoundMeister::playBGM("pause", true);
+  SoundMeister::stopMusic();
+  SoundMeister::resumePaused();
+  SoundMeister::changeMusicVolume();
+  frame();
+  EXPECT_EQ(events, (Events{"start pause@0 vol 1", "stop pause", "refused boss2",
+                            "start pause@0 vol 1", "stop pause", "refused boss2"}));
+  EXPECT_EQ(log->texts().size(), 1u);
+
+  // Once the file is back, the track plays again.
+  fakeOf(SoundMeister::BGM["boss2"])->refusal.clear();
+  SoundMeister::playBGM("boss2", true);
+  ASSERT_NE(SoundMeister::currentMusicChannel, nullptr);
+  EXPECT_TRUE(SoundMeister::currentMusicChannel->playing());
 }
 
 TEST_F(SoundMeisterTest, MusicCallsWithNoMusicDoNothing) {
