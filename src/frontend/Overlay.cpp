@@ -7,6 +7,7 @@
 #include "engine/OakLog.h"
 #include "engine/ScreenMeister.h"
 #include "game/GameScene.h"
+#include "stage/GameDataMeister.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "ui/menu/MenuNavigator.h"
@@ -58,7 +59,9 @@ bool saveReplay(GameScene& game) {
     return false;
   }
   try {
-    level->replay->save(*level);
+    // The replay records the stage as the career chose it.
+    level->replay->save(*level, GameDataMeister::getCurrentLevelPrefix(),
+                        GameDataMeister::getCurrentDifficulty());
     return true;
   } catch (const std::exception& e) {
     // A folder that is a file, a full disk, no permission: the player may free room and try again.

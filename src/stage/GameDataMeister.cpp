@@ -13,6 +13,7 @@
 #include "engine/TilesheetMeister.h"
 #include "stage/Boss.h"
 #include "kit/Assets.h"
+#include "stage/StagePrefixes.h"
 #include "stage/StageReading.h"
 #include "engine/Dorodiruv.h"
 
@@ -376,16 +377,7 @@ std::shared_ptr<Level> GameDataMeister::getCongratsLevel() {
   return level;
 }
 
-const std::vector<std::string>& GameDataMeister::knownPrefixes() {
-  static const std::vector<std::string> prefixes = [] {
-    std::vector<std::string> out;
-    for (const char* d : {"easy", "normal", "hard"})
-      for (int s = 1; s <= 5; ++s) out.push_back(std::string(d) + "/stage" + std::to_string(s));
-    out.push_back("tutorial");
-    return out;
-  }();
-  return prefixes;
-}
+const std::vector<std::string>& GameDataMeister::knownPrefixes() { return StagePrefixes::known(); }
 
 std::shared_ptr<Level> GameDataMeister::getLevelByPrefix(const std::string& prefix) {
   const auto& known = knownPrefixes();

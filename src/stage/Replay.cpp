@@ -13,8 +13,8 @@
 #include "kit/Error.h"
 #include "kit/Files.h"
 #include "settings/Consts.h"
-#include "stage/GameDataMeister.h"
 #include "stage/Level.h"
+#include "stage/StagePrefixes.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 bool isKnownStage(const std::string& prefix) {
-  const auto& known = GameDataMeister::knownPrefixes();
+  const auto& known = StagePrefixes::known();
   return prefix != "tutorial" && std::find(known.begin(), known.end(), prefix) != known.end();
 }
 
@@ -96,16 +96,17 @@ std::string Replay::fileText() const {
   return out;
 }
 
-std::string Replay::save(const Level& level) {
+std::string Replay::save(const Level& level, const std::string& stagePrefix,
+                         std::optional<GameDifficulty> stageDifficulty) {
   // One reading of the clock gives both the label's date and the file name.
   const int64_t millis = kit::Clock::epochMillis();
   label = kit::Clock::dateStringAt(millis) + " - " + level.name + " - ";
-  stage = GameDataMeister::getCurrentLevelPrefix();
+  stage = stagePrefix;
   if (level.scene) character = level.scene->playerCharacter();
   label += (character == 1 ? Dorodiruv::CHARACTER_ONE : Dorodiruv::CHARACTER_TWO) + " - ";
   // No difficulty chosen plays the "normal" stage files (the prefix above), so it is Normal here
   // too: the replay then plays back on the difficulty it was recorded on.
-  switch (GameDataMeister::getCurrentDifficulty().value_or(GameDifficulty::Normal)) {
+  switch (stageDifficulty.value_or(GameDifficulty::Normal)) {
     case GameDifficulty::Easy:
       difficulty = "1";
       label += Dorodiruv::EASY;

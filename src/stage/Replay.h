@@ -41,11 +41,13 @@ class Replay : public LevelReplay {
   const std::string& getLabel() const { return label; }
   void addTick(int tick) override;
   Tick getTick(int i) const;
-  // Completes the header from the level and the career and writes replays/replay_<ms>.rep through
+  // Completes the header from the level and the stage it was played as (its prefix and the
+  // difficulty chosen, from the caller: the career's) and writes replays/replay_<ms>.rep through
   // a temporary file. Two saves within one clock second get consecutive numbers, so neither
   // replaces the other. Returns the path written; throws kit::FileError when the folder or the
   // file cannot be written (nothing already on disk is touched then).
-  std::string save(const Level& level);
+  std::string save(const Level& level, const std::string& stagePrefix,
+                   std::optional<GameDifficulty> stageDifficulty);
 
   // The ten-line file text of the current header and data.
   std::string fileText() const;

@@ -533,7 +533,8 @@ TEST_F(OverlayTest, AContinuedStageTalliesLikeItsReplay) {
   steps(30);
   const auto level = scene->currentLevel();
   auto replay = std::make_shared<Replay>(*level->replay);
-  replay->save(*level);
+  replay->save(*level, GameDataMeister::getCurrentLevelPrefix(),
+               GameDataMeister::getCurrentDifficulty());
   const int ticks = level->totalTicks;
   scene->endLevel();
   const StageTally live = done->lastTally;

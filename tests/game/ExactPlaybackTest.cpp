@@ -141,7 +141,8 @@ TEST_P(ExactPlayback, SavedReplayPlaysBackTickForTick) {
   RecordProperty("finalHash", std::to_string(live.hashes.back()));
 
   // Saved and read back from the file.
-  const std::string path = live.level->replay->save(*live.level);
+  const std::string path = live.level->replay->save(
+      *live.level, GameDataMeister::getCurrentLevelPrefix(), GameDataMeister::getCurrentDifficulty());
   auto replay = std::make_shared<Replay>(Replay::fromFileText(kit::Files::readText(path)));
   EXPECT_EQ(replay->playProblem(), std::nullopt);
   EXPECT_EQ(replay->data, live.level->replay->data);

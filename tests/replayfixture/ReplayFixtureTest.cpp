@@ -94,7 +94,8 @@ class ReplayFixture : public ::testing::Test {
     fs::remove_all(tmp);
     fs::create_directories(tmp);
     fs::current_path(tmp);
-    const std::string saved = kit::Files::readText(level->replay->save(*level));
+    const std::string saved = kit::Files::readText(level->replay->save(
+        *level, GameDataMeister::getCurrentLevelPrefix(), GameDataMeister::getCurrentDifficulty()));
     fs::current_path(here);
     fs::remove_all(tmp);
     kit::Files::writeText(REPLAY, saved);

@@ -254,6 +254,11 @@ class ReplaySave : public testing_support::HeadlessTest {
     kit::Clock::setEpochSource(nullptr);
     HeadlessTest::TearDown();
   }
+  // Saves as the game's overlay does: the stage as the career chose it.
+  std::string save(Replay& replay) {
+    return replay.save(level, GameDataMeister::getCurrentLevelPrefix(),
+                       GameDataMeister::getCurrentDifficulty());
+  }
   static std::vector<std::string> folder() {
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(Replay::PATH)) names.push_back(e.path().filename());
@@ -280,7 +285,7 @@ class ReplaySave : public testing_support::HeadlessTest {
 }  // namespace
 
 TEST_F(ReplaySave, WritesTheFileTheReadersExpect) {
-  const std::string path = level.replay->save(level);
+  const std::string path = save(*level.replay);
   EXPECT_EQ(path, "replays/replay_1767225600000.rep");
   const std::string text = slurp(path);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
@@ -293,11 +298,11 @@ TEST_F(ReplaySave, WritesTheFileTheReadersExpect) {
 }
 
 TEST_F(ReplaySave, SavesInOneSecondKeepEveryFile) {
-  const std::string first = level.replay->save(level);
+  const std::string first = save(*level.replay);
   const std::string firstText = slurp(first);
   level.replay->addTick(1);
-  const std::string second = level.replay->save(level);
-  const std::string third = level.replay->save(level);
+  const std::string second = save(*level.replay);
+  const std::string third = save(*level.replay);
   EXPECT_EQ(folder(), (std::vector<std::string>{"replay_1767225600000.rep",
                                                 "replay_1767225600001.rep",
                                                 "replay_1767225600002.rep"}));
@@ -315,7 +320,7 @@ TEST_F(ReplaySave, LabelDateAndFileNameComeFromOneReading) {
   // A clock that moves on every reading, as a real one may between two calls.
   int64_t reading = epochSeconds - 1;
   kit::Clock::setEpochSource([&reading] { return ++reading; });
-  const std::string path = level.replay->save(level);
+  const std::string path = save(*level.replay);
   const std::string ms = path.substr(path.find('_') + 1, 13);
   EXPECT_EQ(level.replay->label.substr(0, 19), kit::Clock::dateStringAt(std::stoll(ms)));
   EXPECT_EQ(reading, epochSeconds) << "the clock was read once";
@@ -325,7 +330,7 @@ TEST_F(ReplaySave, WithoutASceneTheCharacterStays) {
   level.scene = nullptr;
   level.replay->character = 1;
   GameDataMeister::difficulty.reset();
-  level.replay->save(level);
+  save(*level.replay);
   EXPECT_EQ(level.replay->character, 1);
   EXPECT_NE(level.replay->label.find(" - Rosa - Normal"), std::string::npos);
   // No difficulty chosen loads the normal stage files, so the replay says Normal too.
@@ -336,7 +341,7 @@ TEST_F(ReplaySave, WithoutASceneTheCharacterStays) {
 TEST_F(ReplaySave, FailedSaveThrowsAndLosesNothing) {
   std::ofstream(Replay::PATH) << "my notes";
   try {
-    level.replay->save(level);
+    save(*level.replay);
     FAIL() << "saving into a file named replays must fail";
   } catch (const kit::FileError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot create directory replays"), std::string::npos)
@@ -350,7 +355,7 @@ TEST_F(ReplaySave, FailedSaveThrowsAndLosesNothing) {
   fs::remove(Replay::PATH);
   fs::create_directory(Replay::PATH);
   fs::create_directory("replays/replay_1767225600000.rep");
-  EXPECT_EQ(level.replay->save(level), "replays/replay_1767225600001.rep");
+  EXPECT_EQ(save(*level.replay), "replays/replay_1767225600001.rep");
 }
 
 TEST_F(ReplaySave, FolderListingSkipsWhatIsNotAReplay) {
@@ -372,7 +377,7 @@ TEST_F(ReplaySave, AHeaderIsReadAloneAndTheRecordingWhenChosen) {
   Replay& saved = *level.replay;
   saved.data.clear();
   while (saved.data.size() + 200 < Replay::MAX_FILE_BYTES) saved.addTick(64);
-  const std::string path = saved.save(level);
+  const std::string path = save(saved);
   std::string crlf;
   for (char ch : saved.fileText()) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   std::ofstream("replays/windows.rep", std::ios::binary) << crlf.substr(0, crlf.size() - 3);
@@ -399,7 +404,7 @@ TEST_F(ReplaySave, AHeaderIsReadAloneAndTheRecordingWhenChosen) {
 }
 
 TEST_F(ReplaySave, ThePageListingHoldsHeadersAndTheFullListingWholeReplays) {
-  level.replay->save(level);
+  save(*level.replay);
   ASSERT_EQ(Replay::readFolderNewestFirst().size(), 1u);
   EXPECT_EQ(Replay::readFolderNewestFirst()[0].data, "");
   EXPECT_EQ(Replay::readFolderNewestFirst()[0].file, "replays/replay_1767225600000.rep");
