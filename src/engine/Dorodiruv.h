@@ -4,7 +4,7 @@
 // row's current value appended by the options page; the trailing blanks belong to the text.
 #include <string>
 
-#include "engine/Language.h"
+#include "settings/Language.h"
 
 class Dorodiruv {
  public:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/GameInput.h"
+#include "settings/PadButtons.h"
 
 class Joyz {
  public:
@@ -23,8 +24,9 @@ class Joyz {
   static constexpr double TRIGGER_THRESHOLD = 30.0 / 255;
   static constexpr int ATTACK = 1, FOCUS = 2, MAGNET = 3, ACCEPT = 4, SPECIAL_OFFENSIVE = 5,
                        SPECIAL_DEFENSIVE = 6, PAUSE = 7;
-  static constexpr int DPAD_UP = 11, DPAD_DOWN = 12, DPAD_LEFT = 13, DPAD_RIGHT = 14;
-  static constexpr int LT_KEYCODE = 31, RT_KEYCODE = 32;
+  static constexpr int DPAD_UP = PadButtons::DPAD_UP, DPAD_DOWN = PadButtons::DPAD_DOWN,
+                       DPAD_LEFT = PadButtons::DPAD_LEFT, DPAD_RIGHT = PadButtons::DPAD_RIGHT;
+  static constexpr int LT_KEYCODE = PadButtons::LT_KEYCODE, RT_KEYCODE = PadButtons::RT_KEYCODE;
 
   static void listenToMovement();
   static void xiTriggerUpdate();

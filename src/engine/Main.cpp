@@ -8,6 +8,7 @@
 #include "engine/OakLog.h"
 #include "engine/Scene.h"
 #include "engine/ScreenMeister.h"
+#include "engine/SettingsHooks.h"
 #include "engine/SoundMeister.h"
 #include "engine/TilesheetMeister.h"
 #include "engine/TransitionMeister.h"
@@ -64,6 +65,7 @@ void Main::init() {
   debugLayer2D->addChild(oakLog);
   positionDebug();
   begin();
+  SettingsHooks::install();
   Settings::loadSettings();
   Score::loadScore();
   transitionLayer = std::make_shared<kit::Sprite>();

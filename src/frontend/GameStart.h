@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/GameUi.h"
-#include "stage/GameDifficulty.h"
+#include "settings/GameDifficulty.h"
 
 class GameScene;
 class Replay;

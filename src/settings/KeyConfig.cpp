@@ -1,10 +1,10 @@
 #include "settings/KeyConfig.h"
 
-#include "engine/Joyz.h"
+#include "settings/PadButtons.h"
 
 namespace {
 // A pad shoots with the right trigger by default.
-constexpr int RIGHT_TRIGGER = Joyz::RT_KEYCODE;
+constexpr int RIGHT_TRIGGER = PadButtons::RT_KEYCODE;
 }  // namespace
 
 int KeyConfig::moveForward = 38, KeyConfig::moveBackward = 40, KeyConfig::moveLeft = 37,

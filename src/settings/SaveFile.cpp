@@ -5,7 +5,6 @@
 #include <limits>
 #include <set>
 
-#include "engine/OakLog.h"
 #include "kit/Error.h"
 #include "kit/Files.h"
 
@@ -44,6 +43,8 @@ std::string readerText(const json::exception& e) {
   }
   return text;
 }
+
+LogSink g_sink = nullptr;
 
 // Files the start-up load had to leave where they lay (unreadable, or damaged and not movable):
 // what the player had there is moved aside before anything is written over it.
@@ -98,11 +99,15 @@ bool takeInt(const json& object, const char* key, int& into) {
   return true;
 }
 
+void setLogSink(LogSink sink) { g_sink = sink; }
+
 void logError(const std::string& text) {
-  OakLog::error(text, ERROR_FRAMES);
+  if (g_sink) g_sink(text, ERROR_FRAMES, true);
 }
 
-void logNotice(const std::string& text) { OakLog::log(text, NOTICE_FRAMES, "", nullptr, false); }
+void logNotice(const std::string& text) {
+  if (g_sink) g_sink(text, NOTICE_FRAMES, false);
+}
 
 void write(const std::string& path, const std::string& text, const Messages& m) {
   try {

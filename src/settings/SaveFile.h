@@ -35,6 +35,12 @@ bool readFlag(const nlohmann::json& object, const char* key);
 // or holds no number leaves `into` as it is and answers false.
 bool takeInt(const nlohmann::json& object, const char* key, int& into);
 
+// Where the lines go. The settings know nothing of the screen: the engine points this at its
+// on-screen log when it starts, errors red and shown, notices passed without the show flag. Unset,
+// the lines go nowhere.
+using LogSink = void (*)(const std::string& text, int frames, bool error);
+void setLogSink(LogSink sink);
+
 // Red line on the on-screen log (shown for 300 frames).
 void logError(const std::string& text);
 // Notice: passed to the log without the show flag, so it leaves no line on screen.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "stage/GameDifficulty.h"
+#include "settings/GameDifficulty.h"
 
 class Score {
  public:

@@ -1,12 +1,14 @@
 #include "settings/ScreenRes.h"
 
-#include "engine/Dorodiruv.h"
 #include "settings/Settings.h"
 
 namespace {
 // Caption of the automatic entry, from the UI text table. It is also what the settings file
 // stores, so before the table is filled (tests, early start-up) it must still not be empty.
-std::string automaticLabel() { return Dorodiruv::AUTOMATIC.empty() ? "Auto" : Dorodiruv::AUTOMATIC; }
+std::string automaticLabel() {
+  const std::string caption = ScreenRes::automaticCaption ? ScreenRes::automaticCaption() : "";
+  return caption.empty() ? "Auto" : caption;
+}
 }  // namespace
 
 std::string ScreenRes::getLabel() const {

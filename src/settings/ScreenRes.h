@@ -12,6 +12,9 @@ class ScreenRes {
   bool automatic;
   // "Auto" (the UI text) for the automatic entry, else e.g. "1280x720".
   virtual std::string getLabel() const;
+  // The UI text of the automatic entry. The settings hold no texts: the engine points this at its
+  // text table when it starts.
+  static inline std::string (*automaticCaption)() = nullptr;
   // Whether this entry is the chosen one (both automatic, or same width and height).
   virtual bool isCurrent() const;
 };

@@ -4,13 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Main.h"
-#include "engine/ScreenMeister.h"
 #include "settings/KeyConfig.h"
 #include "settings/SaveFile.h"
 #include "settings/SettingsFile.h"
-
-#include "engine/FPS_Mem.h"
 
 namespace {
 std::vector<ScreenRes> buildResolutionList() {
@@ -53,10 +49,6 @@ void apply(const nlohmann::json& o) {
   if (kept > 0)
     SaveFile::logError(Settings::PATH + ": " + std::to_string(kept) +
                        " controls had no binding and keep their default");
-}
-
-void showFpsCounter() {
-  if (Main::i && Main::i->fps) Main::i->fps->visible = Settings::fpsDisplay;
 }
 }  // namespace
 
@@ -148,11 +140,8 @@ void Settings::saveSettings() {
 
 void Settings::loadSettings() {
   SaveFile::load(PATH, messages(), apply, saveSettings);
-  // Whatever happened above, apply what is now in memory. At start-up the window is not yet in
-  // full screen, so the toggle switches it there.
-  if (fullscreen) ScreenMeister::toggleFullscreen();
-  showFpsCounter();
-  ScreenMeister::setResolution(resolution);
+  // Whatever happened above, what is now in memory goes into effect.
+  if (applyLoaded) applyLoaded();
 }
 
 void Settings::setResolutionByLabel(const std::string& label) {

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/Language.h"  // the UI text table's languages
 #include "settings/ScreenRes.h"
-
-#include "engine/Language.h"  // the UI text table's languages
 
 class Settings {
  public:
@@ -28,9 +27,13 @@ class Settings {
   // Writes every setting and binding to PATH at once. A failed write is shown on the on-screen
   // log and otherwise ignored.
   static void saveSettings();
-  // Reads PATH into the statics (creating or repairing the file), then applies full screen, the
-  // FPS counter's visibility and the resolution.
+  // Reads PATH into the statics (creating or repairing the file), then hands them to
+  // applyLoaded.
   static void loadSettings();
+  // Puts what a load left in memory into effect: full screen, the FPS counter's visibility and
+  // the resolution. The settings know nothing of the window: the engine sets this when it starts.
+  // Unset, a load only loads.
+  static inline void (*applyLoaded)() = nullptr;
   // Selects the first entry of allResolutions whose label is exactly this text; no match leaves
   // the resolution as it is.
   static void setResolutionByLabel(const std::string& label);

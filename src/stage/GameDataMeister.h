@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "settings/GameDifficulty.h"
 #include "stage/AttackType.h"
 #include "stage/BulletType.h"
 #include "stage/EnemyType.h"
-#include "stage/GameDifficulty.h"
 #include "stage/Level.h"
 #include "stage/PatternType.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/Files.h"
-#include "stage/GameDifficulty.h"
+#include "settings/GameDifficulty.h"
 #include "stage/LevelHost.h"
 #include "stage/Tick.h"
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/SettingsHooks.h"
 #include "kit/Stage.h"
 #include "settings/KeyConfig.h"
 #include "settings/Score.h"
@@ -74,6 +75,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = pattern;
   settingsPath = (folder / "settings.cfg").string();
   scorePath = (folder / "score.dat").string();
+  // A load applies the screen settings as at the game's start-up.
+  SettingsHooks::install();
   std::atexit([] {
     std::error_code ec;
     fs::remove_all(folder, ec);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/OakLog.h"
+#include "engine/SettingsHooks.h"
 #include "kit/Stage.h"
 #include "settings/KeyConfig.h"
 #include "settings/Score.h"
@@ -61,6 +62,8 @@ class TempFolder : public ::testing::Test {
     fs::current_path(dir_);
     resetStores();
     kit::Stage::reset();
+    // As the engine's start-up does: loads go on screen and report on the log.
+    SettingsHooks::install();
     log_ = std::make_shared<OakLog>();
   }
   void TearDown() override {

@@ -8,10 +8,10 @@
 
 #include "engine/Keyz.h"
 #include "kit/Audio.h"
+#include "settings/GameDifficulty.h"
 #include "settings/KeyConfig.h"
 #include "sim/RunState.h"
 #include "stage/GameDataMeister.h"
-#include "stage/GameDifficulty.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "stage/Tick.h"

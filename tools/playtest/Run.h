@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/GameDifficulty.h"
+#include "settings/GameDifficulty.h"
 
 namespace playtest {
 

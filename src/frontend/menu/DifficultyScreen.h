@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/menu/MenuPage.h"
-#include "stage/GameDifficulty.h"
+#include "settings/GameDifficulty.h"
 
 class DifficultyScreen : public MenuPage {
  public:

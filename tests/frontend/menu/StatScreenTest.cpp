@@ -9,8 +9,8 @@
 
 #include "engine/Dorodiruv.h"
 #include "frontend/menu/PageFixture.h"
+#include "settings/GameDifficulty.h"
 #include "settings/Score.h"
-#include "stage/GameDifficulty.h"
 #include "ui/ZovadaFonts.h"
 #include "ui/ZovadaTextField.h"
 
