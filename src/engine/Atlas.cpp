@@ -4,9 +4,9 @@
 #include "kit/Assets.h"
 
 namespace {
-double number(const nlohmann::json& frame, const char* key) {
+double number(const nlohmann::json& frame, const char* key, double missing = 0) {
   auto it = frame.find(key);
-  if (it == frame.end() || !it->is_number()) return 0;
+  if (it == frame.end() || !it->is_number()) return missing;
   return it->get<double>();
 }
 }  // namespace
@@ -56,15 +56,26 @@ void Atlas::read(const std::string& text, const std::string& where) {
     if (!f.is_object()) continue;
     std::string name;
     if (auto n = f.find("name"); n != f.end() && n->is_string()) name = n->get<std::string>();
-    map[frameKey(name)] =
-        kit::Rect{number(f, "x"), number(f, "y"), number(f, "w"), number(f, "h")};
+    const kit::Rect part{number(f, "x"), number(f, "y"), number(f, "w"), number(f, "h")};
+    const double offsetX = number(f, "offsetX"), offsetY = number(f, "offsetY");
+    // A missing whole size is the smallest frame that holds the part.
+    const double wholeW = number(f, "sourceW", offsetX + part.width);
+    const double wholeH = number(f, "sourceH", offsetY + part.height);
+    const std::string key = frameKey(name);
+    trimmed[key] = part;
+    map[key] = kit::Rect{part.x - offsetX, part.y - offsetY, wholeW, wholeH};
   }
 }
 
 int Atlas::addTileRect(const std::string& name, const std::shared_ptr<kit::Tilesheet>& sheet,
                        kit::Point centre) {
   kit::Rect rect;
-  if (auto it = map.find(name); it != map.end()) rect = it->second;
+  if (auto it = trimmed.find(name); it != trimmed.end()) {
+    rect = it->second;
+    const kit::Rect& whole = map.at(name);
+    centre.x -= rect.x - whole.x;
+    centre.y -= rect.y - whole.y;
+  }
   int id = sheet->addTileRect(rect, centre);
   tiles[name] = id;
   return id;

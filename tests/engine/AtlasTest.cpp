@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <tuple>
 
 #include "engine/Atlas.h"
 #include "engine/TileIndices.h"
@@ -192,6 +193,49 @@ TEST(AtlasTest, FrameListReadingRules) {
   EXPECT_EQ(atlas.addTileRect("a", sheet, {2, 3}), 1);
   EXPECT_EQ(sheet->tiles()[1].rect.width, 7);
   EXPECT_EQ(sheet->tiles()[1].centre.y, 3);
+}
+
+// A cut frame gives its part ("x", "y", "w", "h"), where the part lies in the whole frame and the
+// whole frame's size; the sheet gets the part, placed by the centre of the whole frame.
+TEST(AtlasTest, CutFramesKeepTheirWholeSizeAndPlace) {
+  struct Case {
+    const char* element;
+    kit::Rect whole, part;
+    kit::Point centre;  // registered at (40, 40) of the whole frame
+  } cases[] = {
+      {R"({"x": 110, "y": 58, "w": 66, "h": 64, "offsetX": 4, "offsetY": 8, "sourceW": 80,
+           "sourceH": 80})",
+       {106, 50, 80, 80}, {110, 58, 66, 64}, {36, 32}},
+      // An uncut list: the part is the whole frame.
+      {R"({"x": 10, "y": 20, "w": 80, "h": 80})", {10, 20, 80, 80}, {10, 20, 80, 80}, {40, 40}},
+      // Offsets without a whole size: the smallest whole frame that holds the part.
+      {R"({"x": 10, "y": 20, "w": 30, "h": 40, "offsetX": 5, "offsetY": 6})",
+       {5, 14, 35, 46}, {10, 20, 30, 40}, {35, 34}},
+      // Only the size given: the part sits at the whole frame's top left.
+      {R"({"x": 10, "y": 20, "w": 30, "h": 40, "sourceW": 80, "sourceH": 90})",
+       {10, 20, 80, 90}, {10, 20, 30, 40}, {40, 40}},
+      // Keys that are not numbers count as missing.
+      {R"({"x": 10, "y": 20, "w": 30, "h": 40, "offsetX": "4", "sourceW": null})",
+       {10, 20, 30, 40}, {10, 20, 30, 40}, {40, 40}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    nlohmann::json frame = nlohmann::json::parse(c.element);
+    frame["name"] = "f.png";
+    Atlas atlas("test", nlohmann::json{{"frames", {frame}}}.dump());
+    const kit::Rect &whole = atlas.map.at("f"), &part = atlas.trimmed.at("f");
+    EXPECT_EQ(std::tie(whole.x, whole.y, whole.width, whole.height),
+              std::tie(c.whole.x, c.whole.y, c.whole.width, c.whole.height));
+    EXPECT_EQ(std::tie(part.x, part.y, part.width, part.height),
+              std::tie(c.part.x, c.part.y, c.part.width, c.part.height));
+    auto sheet = std::make_shared<kit::Tilesheet>(std::make_shared<kit::BitmapData>(4, 4));
+    ASSERT_EQ(atlas.addTileRect("f", sheet, {40, 40}), 0);
+    const auto& tile = sheet->tiles()[0];
+    EXPECT_EQ(std::tie(tile.rect.x, tile.rect.y, tile.rect.width, tile.rect.height),
+              std::tie(c.part.x, c.part.y, c.part.width, c.part.height));
+    EXPECT_EQ(tile.centre.x, c.centre.x);
+    EXPECT_EQ(tile.centre.y, c.centre.y);
+  }
 }
 
 TEST(AtlasTest, BrokenListLeavesAnEmptyAtlas) {

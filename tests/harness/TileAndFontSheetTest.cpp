@@ -40,17 +40,29 @@ TEST(TileAndFontSheet, EveryTileAndGlyphDraws) {
     auto sheet = TilesheetMeister::particleSheet;
     const auto& tiles = sheet->tiles();
 
-    // Cell backgrounds, then every tile scaled to fit its cell and centred in it.
+    // Cell backgrounds, then every tile scaled to fit its cell and centred in it: the whole frame,
+    // though the sheet holds only its visible part.
+    struct Whole {
+      double width, height;
+      kit::Point centre;
+    };
+    std::vector<Whole> whole(tiles.size());
+    for (const auto& [name, id] : TilesheetMeister::particleAtlas->tiles) {
+      const kit::Rect &w = TilesheetMeister::particleAtlas->map.at(name),
+                      &part = TilesheetMeister::particleAtlas->trimmed.at(name);
+      const kit::Point c = tiles[size_t(id)].centre;
+      whole[size_t(id)] = {w.width, w.height, {c.x + part.x - w.x, c.y + part.y - w.y}};
+    }
     auto grid = std::make_shared<kit::Sprite>();
     std::vector<float> data;
     for (size_t id = 0; id < tiles.size(); ++id) {
       double cx = (id % COLS) * CELL + 8, cy = GRID_Y + (id / COLS) * CELL;
       grid->graphics.beginFill(id % 2 ? 0x1c1a38 : 0x22203f, 1);
       grid->graphics.drawRect(cx, cy, CELL - 2, CELL - 2);
-      const auto& t = tiles[id];
-      double s = std::min(1.0, (CELL - 10) / std::max(t.rect.width, t.rect.height));
-      double px = cx + (CELL - 2) / 2.0 + (t.centre.x - t.rect.width / 2) * s;
-      double py = cy + (CELL - 2) / 2.0 + (t.centre.y - t.rect.height / 2) * s;
+      const Whole& f = whole[id];
+      double s = std::min(1.0, (CELL - 10) / std::max(f.width, f.height));
+      double px = cx + (CELL - 2) / 2.0 + (f.centre.x - f.width / 2) * s;
+      double py = cy + (CELL - 2) / 2.0 + (f.centre.y - f.height / 2) * s;
       data.insert(data.end(), {float(px), float(py), float(id), float(s), 0.f, 1.f});
     }
     grid->graphics.endFill();
