@@ -11,6 +11,10 @@
 // (into the working folder) for any frame that differs; --write-frames replaces those frames and
 // their figures (bench/draw/frames/before.txt) with this build's.
 //
+// The stage lines also give the field's sprite quads in field areas: as whole frames (clear texels
+// and all, as they were drawn before the frames were trimmed; the "quads" column, which picks the
+// densest frame) and as drawn, trimmed to their visible texels; each also clipped to the field.
+//
 // Runs offscreen (SDL_VIDEODRIVER=offscreen unless set). Prints the ratios and targets at the
 // end; --png writes a picture of a 2,500-sprite frame.
 #include <benchmark/benchmark.h>
@@ -339,6 +343,7 @@ void BM_Frame(benchmark::State& state, const std::string& name) {
   state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
   state.counters["sprites"] = double(f->fieldTiles.size() / 6);
   state.counters["quad_areas"] = f->quadAreas;
+  state.counters["drawn_quad_areas"] = f->drawnQuadAreas;
   state.counters["tick"] = f->tick;
   kit::Stage::reset();
 }
@@ -440,10 +445,16 @@ void printFrames(const bench_common::Collector& c) {
                 was.frameMs, now.frameMs, now.bareMs, was.ratio, now.ratio, differ,
                 differ > 0 ? " (see frame_diff_" : "");
     if (differ > 0) std::printf("        frame_diff_%s.png)\n", name.c_str());
-    if (stage)
-      std::printf("        the field's sprites cut to the field: %.1f field areas (%.2f window "
-                  "areas), %.1f of them dust clouds\n",
-                  f->fieldAreas, f->fieldAreas * 560 * 700 / (double(W) * H), f->dustAreas);
+    if (stage) {
+      const double toWindow = 560.0 * 700 / (double(W) * H);
+      std::printf("        the field's sprite quads in field areas: whole frames %5.1f, clipped to the "
+                  "field %4.1f (%.2f window areas), dust clouds %.1f\n",
+                  f->quadAreas, f->fieldAreas, f->fieldAreas * toWindow, f->dustAreas);
+      std::printf("        trimmed to their visible texels (drawn) %5.1f, clipped to the field %4.1f "
+                  "(%.2f window areas), dust clouds %.1f\n",
+                  f->drawnQuadAreas, f->drawnFieldAreas, f->drawnFieldAreas * toWindow,
+                  f->drawnDustAreas);
+    }
     if (fillTarget > 0)
       std::printf("        fragments <= %.0f window areas: %s\n", fillTarget,
                   now.fill >= 0 && now.fill <= fillTarget ? "met" : "MISSED");

@@ -98,35 +98,60 @@ std::shared_ptr<kit::Container> freezeStage() {
   return root;
 }
 
-// The field's sprite quads as drawn without any clipping, in field areas.
-double quadAreas(const std::vector<float>& tiles) {
-  const auto& sheet = TilesheetMeister::particleSheet;
-  if (!sheet) return 0;
+// The quad each tile id of the shared sheet spans: its size and the centre it is placed by.
+struct Quad {
+  double width = 0, height = 0, centreX = 0, centreY = 0;
+};
+
+// The quads as drawn: the trimmed parts of the frames that the sheet holds.
+std::vector<Quad> drawnQuads() {
+  std::vector<Quad> out;
+  if (const auto& sheet = TilesheetMeister::particleSheet)
+    for (const auto& t : sheet->tiles())
+      out.push_back({t.rect.width, t.rect.height, t.centre.x, t.centre.y});
+  return out;
+}
+
+// The quads of the whole frames, clear texels and all, as they were drawn before the frames were
+// trimmed: the densest frame is picked by these, so trimming leaves the pick where it was.
+std::vector<Quad> wholeQuads() {
+  std::vector<Quad> out = drawnQuads();
+  const auto& atlas = TilesheetMeister::particleAtlas;
+  if (!atlas) return out;
+  for (const auto& [name, id] : atlas->tiles) {
+    if (id < 0 || size_t(id) >= out.size() || !atlas->map.count(name)) continue;
+    const kit::Rect &whole = atlas->map.at(name), &part = atlas->trimmed.at(name);
+    Quad& q = out[size_t(id)];
+    q = {whole.width, whole.height, q.centreX + part.x - whole.x, q.centreY + part.y - whole.y};
+  }
+  return out;
+}
+
+// The field's sprite quads without any clipping, in field areas.
+double quadAreas(const std::vector<float>& tiles, const std::vector<Quad>& quads) {
   double sum = 0;
   for (size_t i = 0; i + 6 <= tiles.size(); i += 6) {
     const int id = int(tiles[i + 2]);
-    if (id < 0 || size_t(id) >= sheet->tiles().size() || tiles[i + 5] <= 0) continue;
-    const auto& r = sheet->tiles()[size_t(id)].rect;
-    sum += r.width * r.height * double(tiles[i + 3]) * double(tiles[i + 3]);
+    if (id < 0 || size_t(id) >= quads.size() || tiles[i + 5] <= 0) continue;
+    const Quad& q = quads[size_t(id)];
+    sum += q.width * q.height * double(tiles[i + 3]) * double(tiles[i + 3]);
   }
   return sum / (PlayField::original_width * PlayField::original_height);
 }
 
 // The field's sprite quads cut to the field, in field areas (their unturned rectangles): all of
 // them, and the dust clouds alone.
-std::pair<double, double> fieldAreas(const std::vector<float>& tiles) {
-  const auto& sheet = TilesheetMeister::particleSheet;
-  if (!sheet) return {0, 0};
+std::pair<double, double> fieldAreas(const std::vector<float>& tiles, const std::vector<Quad>& quads) {
   const double W = PlayField::original_width, H = PlayField::original_height;
   double all = 0, dust = 0;
   for (size_t i = 0; i + 6 <= tiles.size(); i += 6) {
     const int id = int(tiles[i + 2]);
-    if (id < 0 || size_t(id) >= sheet->tiles().size() || tiles[i + 5] <= 0) continue;
-    const auto& t = sheet->tiles()[size_t(id)];
+    if (id < 0 || size_t(id) >= quads.size() || tiles[i + 5] <= 0) continue;
+    const Quad& q = quads[size_t(id)];
     const double s = tiles[i + 3];
-    const double x0 = tiles[i] - t.centre.x * s, y0 = tiles[i + 1] - t.centre.y * s;
-    const double w = std::max(0.0, std::min(W, x0 + t.rect.width * s) - std::max(0.0, x0));
-    const double h = std::max(0.0, std::min(H, y0 + t.rect.height * s) - std::max(0.0, y0));
+    const double x0 = tiles[i] - q.centreX * s, y0 = tiles[i + 1] - q.centreY * s;
+    const double w = std::max(0.0, std::min(W, x0 + q.width * s) - std::max(0.0, x0));
+    const double h = std::max(0.0, std::min(H, y0 + q.height * s) - std::max(0.0, y0));
     all += w * h;
     if (id == TileIndices::DUST_CLOUD) dust += w * h;
   }
@@ -176,9 +201,10 @@ Frame stageFrame(int stage, int width, int height) {
   {
     StageRun run(stage, width, height);
     if (!run.ok()) return f;
+    const auto whole = wholeQuads();
     while (run.tick() < STAGE_LIMIT && !run.ended()) {
       run.frame();
-      double a = quadAreas(run.scene().field.tileData);
+      double a = quadAreas(run.scene().field.tileData, whole);
       if (a > bestAreas) bestAreas = a, best = run.tick();
     }
     std::printf("%s (Hard): %d frames%s, the densest at frame %d\n", f.name.c_str(), run.tick(),
@@ -189,11 +215,14 @@ Frame stageFrame(int stage, int width, int height) {
   while (run.tick() < best) run.frame();
   const auto& field = run.scene().field;
   f.tick = best;
-  f.quadAreas = quadAreas(field.tileData);
+  const auto whole = wholeQuads(), drawn = drawnQuads();
+  f.quadAreas = quadAreas(field.tileData, whole);
   if (f.quadAreas != bestAreas)
     std::printf("warning: %s did not play back the same (%.3f against %.3f field areas)\n",
                 f.name.c_str(), f.quadAreas, bestAreas);
-  std::tie(f.fieldAreas, f.dustAreas) = fieldAreas(field.tileData);
+  f.drawnQuadAreas = quadAreas(field.tileData, drawn);
+  std::tie(f.fieldAreas, f.dustAreas) = fieldAreas(field.tileData, whole);
+  std::tie(f.drawnFieldAreas, f.drawnDustAreas) = fieldAreas(field.tileData, drawn);
   f.fieldTiles = field.tileData;
   f.sheet = TilesheetMeister::particleSheet;
   const auto& area = *run.scene().gameArea;

@@ -17,9 +17,12 @@ struct Frame {
   std::vector<float> fieldTiles;         // the field's tile array (stages only)
   kit::Point fieldOrigin;                // where the field lies on the stage
   int tick = 0;                          // frames run to reach it
-  double quadAreas = 0;                  // the field's sprite quads, unclipped, in field areas
-  double fieldAreas = 0;                 // the same cut to the field (unturned bounds)
-  double dustAreas = 0;                  // the part of fieldAreas that is dust clouds
+  // The field's sprite quads in field areas, as whole frames (clear texels and all, as drawn
+  // before the frames were trimmed; the densest frame is the one with the most of these) and as
+  // drawn (the frames' trimmed parts).
+  double quadAreas = 0, drawnQuadAreas = 0;      // unclipped
+  double fieldAreas = 0, drawnFieldAreas = 0;    // cut to the field (unturned bounds)
+  double dustAreas = 0, drawnDustAreas = 0;      // the dust clouds' share of the field areas
 };
 
 // All of them, made on first use at width x height (a few seconds: every stage is played).
