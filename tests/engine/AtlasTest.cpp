@@ -121,6 +121,52 @@ TEST_F(SheetTest, ShippedSheetHoldsEveryFrameWithPadding) {
     }
 }
 
+// Each shipped frame is cut to the texels it shows: nothing with any alpha lies outside its cut,
+// and each cut edge inside the frame runs along clear texels, so smoothed sampling across it sees
+// only clear texels, as it did when the whole frame was drawn. Ground strips tile: never cut.
+TEST_F(SheetTest, ShippedFramesAreCutToTheirVisibleTexels) {
+  for (const char* list : {"particles", "bg_particles"}) {
+    Atlas atlas(list);
+    auto image = kit::Assets::getBitmapData(std::string("img/") + list + ".png");
+    ASSERT_FALSE(atlas.map.empty()) << list;
+    double wholeArea = 0, cutArea = 0;
+    for (const auto& [name, whole] : atlas.map) {
+      SCOPED_TRACE(name);
+      const kit::Rect& cut = atlas.trimmed.at(name);
+      ASSERT_GE(cut.x, whole.x);
+      ASSERT_GE(cut.y, whole.y);
+      ASSERT_LE(cut.x + cut.width, whole.x + whole.width);
+      ASSERT_LE(cut.y + cut.height, whole.y + whole.height);
+      if (name == "grass" || name == "asphalt" || name == "brownish_asphalt") {
+        EXPECT_EQ(cut.width, whole.width);
+        EXPECT_EQ(cut.height, whole.height);
+      }
+      auto alpha = [&](int x, int y) { return image->getPixel32(x, y) >> 24; };
+      int strays = 0;
+      for (int y = int(whole.y); y < int(whole.y + whole.height); ++y)
+        for (int x = int(whole.x); x < int(whole.x + whole.width); ++x)
+          if (!cut.contains(x, y)) strays += alpha(x, y) > 0;
+      EXPECT_EQ(strays, 0) << "visible texels outside the cut";
+      const int x0 = int(cut.x), y0 = int(cut.y), x1 = int(cut.x + cut.width) - 1,
+                y1 = int(cut.y + cut.height) - 1;
+      int edge = 0;
+      for (int y = y0; y <= y1; ++y) {
+        if (x0 > whole.x) edge += alpha(x0, y) > 0;
+        if (x1 + 1 < whole.x + whole.width) edge += alpha(x1, y) > 0;
+      }
+      for (int x = x0; x <= x1; ++x) {
+        if (y0 > whole.y) edge += alpha(x, y0) > 0;
+        if (y1 + 1 < whole.y + whole.height) edge += alpha(x, y1) > 0;
+      }
+      EXPECT_EQ(edge, 0) << "a cut edge inside the frame runs through visible texels";
+      wholeArea += whole.width * whole.height;
+      cutArea += cut.width * cut.height;
+    }
+    // The point of cutting: the clear texels no longer reach the GPU.
+    EXPECT_LT(cutArea, 0.7 * wholeArea) << list;
+  }
+}
+
 // Ground strips are laid edge to edge both ways: opaque, and the wrap seam (last column next to
 // the first, last row above the first) changes no more than neighbouring columns and rows do.
 TEST_F(SheetTest, GroundStripsTileSeamlessly) {

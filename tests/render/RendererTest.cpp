@@ -1,11 +1,13 @@
 // Draws small scenes offscreen and reads the pixels back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
 
+#include "engine/Atlas.h"
 #include "kit/Assets.h"
 #include "kit/Display.h"
 #include "kit/Stage.h"
@@ -349,6 +351,52 @@ TEST_F(RendererTest, ChangedBitmapsAndTileSheetsReachTheScreen) {
   sheet->addTileRect({0, 0, 4, 4});
   render();
   EXPECT_RGB(at(50, 50), 255, 255, 255);
+}
+
+// Frames of the shipped sheet, cut to their visible texels, land on the pixels their whole frames
+// did: each drawn both ways, smoothed, scaled and turned, over a backdrop. The two quads
+// interpolate the texture over different corners, so a pixel may round one step apart, no more.
+TEST_F(RendererTest, CutFramesDrawWhatTheWholeFramesDid) {
+  Atlas atlas("particles");
+  auto sheet = std::make_shared<Tilesheet>(kit::Assets::getBitmapData("img/particles.png"));
+  struct Case {
+    const char* frame;
+    kit::Point centre;
+    float x, y, scale, rotation;
+  } cases[] = {
+      {"dust_cloud", {0, 0}, 12.3f, 10.6f, 1.7f, 0},
+      {"building_effect3", {0, 0}, 20.25f, 3.5f, 0.8f, 0},
+      {"char1_legs_left", {80, 80}, 80.4f, 79.7f, 0.9f, 0.4f},
+      {"enemy_one", {40, 40}, 79.5f, 80.5f, 1.3f, 2.0f},
+      {"effect_gold_cloud", {100, 100}, 81.1f, 78.2f, 0.7f, -0.6f},
+  };
+  auto back = addSprite(Stage::get());
+  back->graphics.beginFill(0x336699);
+  back->graphics.drawRect(0, 0, W, H);
+  auto layer = addSprite(Stage::get());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    const int cut = atlas.addTileRect(c.frame, sheet, c.centre);
+    const int whole = sheet->addTileRect(atlas.map.at(c.frame), c.centre);
+    ASSERT_LT(sheet->tiles()[size_t(cut)].rect.width * sheet->tiles()[size_t(cut)].rect.height,
+              atlas.map.at(c.frame).width * atlas.map.at(c.frame).height);
+    std::vector<uint8_t> drawn[2];
+    for (int i = 0; i < 2; ++i) {
+      layer->graphics.clear();
+      layer->graphics.drawTiles(sheet, {c.x, c.y, float(i ? whole : cut), c.scale, c.rotation, 1},
+                                true, 11);
+      render();
+      drawn[i] = pixels_;
+    }
+    int most = 0, shown = 0;
+    for (size_t p = 0; p < drawn[0].size(); p += 4)
+      for (int ch = 0; ch < 3; ++ch) {
+        most = std::max(most, std::abs(int(drawn[0][p + ch]) - int(drawn[1][p + ch])));
+        shown += ch == 0 && drawn[1][p] != 0x33;
+      }
+    EXPECT_LE(most, 1);
+    EXPECT_GT(shown, 100);
+  }
 }
 
 // An embedded picture keeps no pixels of its own once it is on the GPU, draws the same from then

@@ -160,6 +160,27 @@ std::vector<Placed> pack(const std::vector<FrameSpec>& frames, int width, int& h
   return at;
 }
 
+// The part of a frame that is drawn: the bounds of its texels with any alpha, one clear texel
+// wider on each side (as far as the frame reaches), so that smoothed sampling just outside the
+// part still blends only clear texels and the sprite shows exactly the pixels of the whole frame.
+struct Trim {
+  int x, y, w, h;
+};
+
+Trim trimmed(const unsigned char* src, int stride, int w, int h) {
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (reinterpret_cast<const uint32_t*>(src + size_t(y) * stride)[x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+  if (x0 >= x1) return {0, 0, 0, 0};  // nothing to draw
+  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+  x1 = std::min(w, x1 + 1), y1 = std::min(h, y1 + 1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool writeSheet(const std::string& dir, const std::string& name,
                 const std::vector<FrameSpec>& frames, int width) {
   int height = 0;
@@ -188,7 +209,16 @@ bool writeSheet(const std::string& dir, const std::string& name,
         d[2] = un(p & 255);
         d[3] = (unsigned char)a;
       }
-    list.push_back({{"name", f.name + ".png"}, {"x", at[i].x}, {"y", at[i].y}, {"w", f.w}, {"h", f.h}});
+    const Trim t = f.wraps ? Trim{0, 0, f.w, f.h} : trimmed(src, stride, f.w, f.h);
+    list.push_back({{"name", f.name + ".png"},
+                    {"x", at[i].x + t.x},
+                    {"y", at[i].y + t.y},
+                    {"w", t.w},
+                    {"h", t.h},
+                    {"offsetX", t.x},
+                    {"offsetY", t.y},
+                    {"sourceW", f.w},
+                    {"sourceH", f.h}});
   }
   nlohmann::json doc = {{"frames", list},
                         {"meta", {{"image", name + ".png"}, {"size", {{"w", width}, {"h", height}}}, {"scale", "1"}}}};
