@@ -19,7 +19,7 @@ import tempfile
 
 # Bottom to top. kit/platform sits beside the kit: it may use the kit, and only it and the
 # program's entry point may include it.
-LAYERS = ["kit", "settings", "engine", "stage", "sim", "game", "ui", "frontend"]
+LAYERS = ["kit", "text", "settings", "engine", "stage", "sim", "game", "ui", "frontend"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 PLATFORM = "kit/platform"
 PROGRAM = "main.cpp"  # src/main.cpp, above every layer

@@ -6,8 +6,8 @@
 #include "engine/HelperElf.h"
 #include "kit/Clock.h"
 #include "kit/Stage.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 
 FPS_Mem::FPS_Mem(double x_, double y_) {
   x = x_;

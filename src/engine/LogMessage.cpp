@@ -1,7 +1,7 @@
 #include "engine/LogMessage.h"
 
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 
 LogMessage::LogMessage(const std::string& text_, int delay_, const std::string& id_, ZovadaFont* font_)
     : delay(delay_), id(id_), text(text_), font(font_ ? font_ : ZovadaFonts::debug_white) {

@@ -19,7 +19,7 @@
 #include "settings/Score.h"
 #include "settings/Settings.h"
 #include "stage/GameDataMeister.h"
-#include "ui/ZovadaFonts.h"
+#include "text/ZovadaFonts.h"
 #include "ui/menu/MenuNavigator.h"
 
 Main* Main::i = nullptr;

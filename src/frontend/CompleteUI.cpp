@@ -7,8 +7,8 @@
 #include "sim/Player.h"
 #include "stage/GameDataMeister.h"
 #include "stage/Level.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 
 void CompleteUI::added() {
   if (!game || !game->screen2D) return;

@@ -11,9 +11,9 @@
 #include "engine/TransitionMeister.h"
 #include "frontend/MenuScene.h"
 #include "kit/Tween.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 #include "ui/VevirProgressBar.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
 #include "ui/menu/MenuPictures.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/HelperElf.h"
 #include "kit/Tween.h"
 #include "settings/Settings.h"
-#include "ui/ZovadaFont.h"
+#include "text/ZovadaFont.h"
 
 void ZovadaAnimatedText::showText(const std::string& text, ZovadaFont* font, double stepDelay,
                                   double fadeTime, double holdTime, double startDelay) {

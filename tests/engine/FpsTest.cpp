@@ -5,8 +5,8 @@
 #include "engine/FPS_Mem.h"
 #include "kit/Clock.h"
 #include "kit/Stage.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 
 namespace {
 

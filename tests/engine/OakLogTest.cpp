@@ -4,8 +4,8 @@
 
 #include "engine/OakLog.h"
 #include "kit/Stage.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "kit/MainThread.h"
 #include "settings/Settings.h"
 #include "support/Headless.h"
-#include "ui/ZovadaFonts.h"
+#include "text/ZovadaFonts.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "stage/Boss.h"
 #include "stage/Enemy.h"
 #include "stage/EnemyType.h"
+#include "text/ZovadaFont.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 #include "ui/ZovadaAnimatedText.h"
-#include "ui/ZovadaFont.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
 #include "ui/game/ProgressBar.h"
 
 namespace {

@@ -38,8 +38,8 @@
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "support/Headless.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuButton.h"
 #include "ui/menu/MenuNavigator.h"
 

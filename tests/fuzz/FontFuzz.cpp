@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kit/Display.h"
-#include "ui/ZovadaFont.h"
+#include "text/ZovadaFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -36,7 +36,7 @@
 #include "stage/SequenceItem_AddBoss.h"
 #include "support/StageRun.h"
 #include "ui/ZovadaAnimatedText.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaTextField.h"
 
 namespace {
 

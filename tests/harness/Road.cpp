@@ -10,7 +10,7 @@
 #include "kit/Display.h"
 #include "kit/Stage.h"
 #include "settings/KeyConfig.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuItem.h"
 
 namespace harness {

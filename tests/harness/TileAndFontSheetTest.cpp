@@ -12,8 +12,8 @@
 #include "kit/Stage.h"
 #include "kit/platform/GLWindow.h"
 #include "kit/platform/Renderer.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "TempFolder.h"
 #include "kit/Stage.h"
 #include "settings/Settings.h"
-#include "ui/ZovadaFonts.h"
+#include "text/ZovadaFonts.h"
 
 using namespace settings_test;
 

@@ -7,8 +7,8 @@
 #include "kit/Stage.h"
 #include "kit/Tween.h"
 #include "settings/Settings.h"
+#include "text/ZovadaFont.h"
 #include "ui/ZovadaAnimatedText.h"
-#include "ui/ZovadaFont.h"
 
 namespace {
 

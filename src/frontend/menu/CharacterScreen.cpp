@@ -3,7 +3,7 @@
 #include "engine/Dorodiruv.h"
 #include "sim/Player.h"
 #include "stage/GameDataMeister.h"
-#include "ui/ZovadaFonts.h"
+#include "text/ZovadaFonts.h"
 #include "ui/menu/MenuPictures.h"
 #include "ui/menu/MenuNavigator.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Dorodiruv.h"
 #include "stage/GameDataMeister.h"
-#include "ui/ZovadaFonts.h"
+#include "text/ZovadaFonts.h"
 #include "ui/menu/MenuNavigator.h"
 
 DifficultyScreen::DifficultyScreen(std::shared_ptr<kit::Sprite> container,

@@ -4,7 +4,7 @@
 #include "frontend/GameStart.h"
 #include "settings/Score.h"
 #include "stage/GameDataMeister.h"
-#include "ui/ZovadaFonts.h"
+#include "text/ZovadaFonts.h"
 #include "ui/menu/MenuPictures.h"
 #include "ui/menu/MenuNavigator.h"
 

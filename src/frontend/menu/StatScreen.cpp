@@ -3,8 +3,8 @@
 #include "engine/Dorodiruv.h"
 #include "kit/Tween.h"
 #include "settings/Score.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuNavigator.h"
 
 namespace {

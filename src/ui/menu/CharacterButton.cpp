@@ -1,8 +1,8 @@
 #include "ui/menu/CharacterButton.h"
 
 #include "kit/Tween.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuNavigator.h"
 #include "ui/menu/MenuPictures.h"
 

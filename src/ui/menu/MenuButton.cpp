@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/TransitionMeister.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuPictures.h"
 
 namespace {

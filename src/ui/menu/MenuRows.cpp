@@ -1,7 +1,7 @@
 #include "ui/menu/MenuRows.h"
 
 #include "kit/Tween.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaTextField.h"
 
 void MenuRows::reset(int firstOffsetY, int rowInterval) {
   buttons = std::make_shared<MenuGrid>();

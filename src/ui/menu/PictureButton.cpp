@@ -1,7 +1,7 @@
 #include "ui/menu/PictureButton.h"
 
 #include "engine/SoundMeister.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuNavigator.h"
 #include "ui/menu/MenuPictures.h"
 

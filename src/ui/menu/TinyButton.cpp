@@ -1,7 +1,7 @@
 #include "ui/menu/TinyButton.h"
 
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuNavigator.h"
 #include "ui/menu/MenuPictures.h"
 

@@ -16,7 +16,7 @@
 #include "kit/Stage.h"
 #include "settings/Settings.h"
 #include "support/Headless.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuNavigator.h"
 
 namespace options_test {

@@ -23,7 +23,7 @@
 #include "kit/Files.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaTextField.h"
 #include "ui/menu/MenuNavigator.h"
 #include "ui/menu/PictureButton.h"
 

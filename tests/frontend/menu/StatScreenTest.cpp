@@ -11,8 +11,8 @@
 #include "frontend/menu/PageFixture.h"
 #include "settings/GameDifficulty.h"
 #include "settings/Score.h"
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/ZovadaFonts.h"
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaFonts.h"
+#include "text/ZovadaTextField.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/ZovadaFont.h"
+#include "text/ZovadaFont.h"
 
 #include <pugixml.hpp>
 

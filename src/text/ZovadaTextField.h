@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kit/Display.h"
-#include "ui/ZovadaFont.h"
+#include "text/ZovadaFont.h"
 
 class ZovadaTextField : public kit::Sprite {
  public:

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "kit/Assets.h"
-#include "ui/ZovadaFont.h"
-#include "ui/ZovadaFonts.h"
+#include "text/ZovadaFont.h"
+#include "text/ZovadaFonts.h"
 
 namespace {
 

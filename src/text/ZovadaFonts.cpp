@@ -1,4 +1,4 @@
-#include "ui/ZovadaFonts.h"
+#include "text/ZovadaFonts.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaTextField.h"
 
 #include <cmath>
 

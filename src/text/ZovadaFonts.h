@@ -1,7 +1,7 @@
 #pragma once
 // The game's seven bitmap fonts, built once at start-up before any text exists. Until init runs
 // the statics are null.
-#include "ui/ZovadaFont.h"
+#include "text/ZovadaFont.h"
 
 class ZovadaFonts {
  public:

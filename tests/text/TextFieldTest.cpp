@@ -4,7 +4,7 @@
 //   'b' a 3 x 6 green block, drawn 1 px right of the pen (OX 1), advance 4.
 #include <gtest/gtest.h>
 
-#include "ui/ZovadaTextField.h"
+#include "text/ZovadaTextField.h"
 
 namespace {
 
