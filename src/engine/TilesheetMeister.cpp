@@ -2,15 +2,12 @@
 
 #include "engine/TileIndices.h"
 #include "kit/Assets.h"
-#include "stage/GameDataMeister.h"
 
 void TilesheetMeister::initParticles() {
   particleSheet = std::make_shared<kit::Tilesheet>(kit::Assets::getBitmapData("img/particles.png"));
   particleAtlas = std::make_shared<Atlas>("particles");
   for (const auto& r : TileIndices::registrations())
     *r.id = particleAtlas->addTileRect(r.frame, particleSheet, kit::Point{r.centreX, r.centreY});
-  // The stage loaders turn frame names into tile ids through this atlas.
-  GameDataMeister::currentAtlas = particleAtlas;
 }
 
 void TilesheetMeister::reset() {

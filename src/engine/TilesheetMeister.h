@@ -9,6 +9,8 @@
 class TilesheetMeister {
  public:
   static inline std::shared_ptr<kit::Tilesheet> particleSheet;
+  // The stage loaders turn the scripts' frame names into tile ids through this atlas; tests put
+  // a stand-in here that holds the names without the image.
   static inline std::shared_ptr<Atlas> particleAtlas;
 
   // Builds the sheet and its atlas and writes the registered TileIndices, in table order.

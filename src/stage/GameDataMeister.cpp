@@ -66,9 +66,7 @@ const Json& listOf(const Json& obj, const char* key) {
 }
 
 int tileId(const std::optional<std::string>& name) {
-  // The shared sheet's atlas stands in until start-up hands it over explicitly.
-  const auto& atlas = GameDataMeister::currentAtlas ? GameDataMeister::currentAtlas
-                                                    : TilesheetMeister::particleAtlas;
+  const auto& atlas = TilesheetMeister::particleAtlas;
   if (!name || !atlas) return 0;
   const auto& tiles = atlas->tiles;
   auto it = tiles.find(*name);
@@ -661,7 +659,6 @@ void GameDataMeister::resetDefaults() {
   patternMap.clear();
   sequence = nullptr;
   level.reset();
-  currentAtlas.reset();
   difficulty.reset();
   character = 0;
   currentLevelIndex = 0;

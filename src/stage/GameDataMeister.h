@@ -16,8 +16,6 @@
 #include "stage/Level.h"
 #include "stage/PatternType.h"
 
-class Atlas;
-
 class GameDataMeister {
  public:
   GameDataMeister() = delete;
@@ -31,8 +29,6 @@ class GameDataMeister {
   // The parsed text of the last sequence that parsed, and the level it built.
   static inline nlohmann::json sequence;
   static inline std::shared_ptr<Level> level;
-  // Resolves the frame names of the scripts (the shared sprite sheet's atlas).
-  static inline std::shared_ptr<Atlas> currentAtlas;
   // Movement words -> MoveNode kinds, effect words -> EnemyType effect kinds.
   static const std::map<std::string, int> moveMap;
   static const std::map<std::string, int> effectMap;

@@ -8,6 +8,7 @@
 
 #include "engine/Atlas.h"
 #include "engine/TileIndices.h"
+#include "engine/TilesheetMeister.h"
 #include "sim/PlayField.h"
 #include "sim/RunState.h"
 #include "stage/GameDataMeister.h"
@@ -25,7 +26,7 @@ void registerTiles() {
       *r.id = id;
       a->tiles[r.frame] = id++;
     }
-    GameDataMeister::currentAtlas = a;
+    TilesheetMeister::particleAtlas = a;
     return true;
   }();
   (void)done;

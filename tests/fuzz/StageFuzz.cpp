@@ -11,6 +11,7 @@
 
 #include "engine/Atlas.h"
 #include "engine/TileIndices.h"
+#include "engine/TilesheetMeister.h"
 #include "stage/Boss.h"
 #include "stage/GameDataMeister.h"
 #include "stage/Level.h"
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   texts.resize(5);
 
   GameDataMeister::resetDefaults();
-  GameDataMeister::currentAtlas = registryAtlas();
+  TilesheetMeister::particleAtlas = registryAtlas();
   GameDataMeister::loadBullets(texts[0]);
   GameDataMeister::loadEnemies(texts[1]);
   GameDataMeister::loadAttacks(texts[2]);

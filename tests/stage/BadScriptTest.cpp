@@ -62,7 +62,7 @@ struct BadScript {
 struct BadScriptFixture : ::testing::TestWithParam<BadScript> {
   void SetUp() override {
     GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
+    TilesheetMeister::particleAtlas = registryAtlas();
     GameDataMeister::loadBullets(kBullets);
     GameDataMeister::loadEnemies(kEnemies);
     GameDataMeister::loadAttacks(kAttacks);
@@ -71,7 +71,7 @@ struct BadScriptFixture : ::testing::TestWithParam<BadScript> {
   }
   void TearDown() override {
     GameDataMeister::resetDefaults();
-    TileIndices::reset();
+    TilesheetMeister::reset();
   }
 };
 

@@ -280,7 +280,7 @@ TEST_F(ContentFixture, EveryScriptLoadsCleanlyAndResolvesWithinItsOwnFiles) {
     }
     // Loaded from nothing, the loaders report nothing at all.
     GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
+    TilesheetMeister::particleAtlas = registryAtlas();
     auto level = GameDataMeister::getLevelByPrefix(f.label);
     ASSERT_TRUE(level);
     EXPECT_EQ(GameDataMeister::reports, std::vector<std::string>{});
@@ -288,7 +288,7 @@ TEST_F(ContentFixture, EveryScriptLoadsCleanlyAndResolvesWithinItsOwnFiles) {
     EXPECT_EQ(GameDataMeister::patternMap.size(), patterns.size());
   }
   GameDataMeister::resetDefaults();
-  GameDataMeister::currentAtlas = registryAtlas();
+  TilesheetMeister::particleAtlas = registryAtlas();
   ASSERT_TRUE(GameDataMeister::getCongratsLevel());
   EXPECT_EQ(GameDataMeister::reports, std::vector<std::string>{});
 }
@@ -320,7 +320,7 @@ TEST_F(ContentFixture, MovementListsEndRightAndWavesLeaveTheField) {
     SCOPED_TRACE(f.label);
     if (f.label.rfind("normal", 0) != 0 && f.label != "tutorial") continue;  // shared sequence
     GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
+    TilesheetMeister::particleAtlas = registryAtlas();
     auto level = GameDataMeister::getLevelByPrefix(f.label);
     ASSERT_TRUE(level);
     // Raw words: every word is known and control steps take no time.
@@ -535,13 +535,13 @@ TEST_F(ContentFixture, EachStageLoadsTheSameFreshOrAfterEveryOther) {
   std::map<std::string, std::string> fresh;
   for (const auto& p : prefixes) {
     GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
+    TilesheetMeister::particleAtlas = registryAtlas();
     fresh[p] = load(p);
   }
   for (const auto& p : prefixes) {
     SCOPED_TRACE(p);
     GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
+    TilesheetMeister::particleAtlas = registryAtlas();
     // Everything else first, in reverse order, so each stage follows a different one.
     for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it)
       if (*it != p) load(*it);

@@ -10,6 +10,7 @@
 
 #include "engine/Atlas.h"
 #include "engine/TileIndices.h"
+#include "engine/TilesheetMeister.h"
 #include "stage/Boss.h"
 #include "stage/GameDataMeister.h"
 #include "stage/LevelHost.h"
@@ -83,10 +84,10 @@ inline std::shared_ptr<Atlas> registryAtlas() {
 struct StageDataFixture : ::testing::Test {
   void SetUp() override {
     GameDataMeister::resetDefaults();
-    GameDataMeister::currentAtlas = registryAtlas();
+    TilesheetMeister::particleAtlas = registryAtlas();
   }
   void TearDown() override {
     GameDataMeister::resetDefaults();
-    TileIndices::reset();
+    TilesheetMeister::reset();
   }
 };
