@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/Keyz.h"
+#include "kit/Resets.h"
 #include "settings/KeyConfig.h"
 
 double Joyz::axis[6] = {0, 0, 0, 0, 0, 0};
@@ -12,6 +13,8 @@ std::vector<bool> Joyz::held;
 bool Joyz::movingUp = false, Joyz::movingDown = false, Joyz::movingLeft = false,
      Joyz::movingRight = false, Joyz::isMoving = false;
 std::vector<std::shared_ptr<kit::GameInputDevice>> Joyz::devices;
+// Main::resetAll returns the pads to none connected and nothing held through this.
+const bool resetRegistered = kit::Resets::add(&Joyz::reset);
 
 namespace {
 // Button ids above this are not bindable; a pad reporting more controls cannot grow the table

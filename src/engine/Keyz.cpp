@@ -1,11 +1,18 @@
 #include "engine/Keyz.h"
 
+#include "kit/Resets.h"
+
 std::vector<bool> Keyz::held;
 double Mouze::x = 0, Mouze::y = 0;
 bool Mouze::middleDown = false;
 int Mouze::wheelDelta = 0;
 std::function<void(int)> KeySelector::keyHandler;
 std::function<void(int)> KeySelector::joyHandler;
+
+// Main::resetAll releases every key, parks the mouse and drops the rebinding hooks through these.
+const bool keysRegistered = kit::Resets::add(&Keyz::reset);
+const bool mouseRegistered = kit::Resets::add(&Mouze::reset);
+const bool selectorRegistered = kit::Resets::add(&KeySelector::reset);
 
 void Keyz::set(int code, bool down) {
   if (code < 0 || code > MAX_CODE) return;

@@ -9,18 +9,13 @@
 #include "engine/Scene.h"
 #include "engine/ScreenMeister.h"
 #include "engine/SettingsHooks.h"
-#include "engine/SoundMeister.h"
-#include "engine/TilesheetMeister.h"
-#include "engine/TransitionMeister.h"
 #include "kit/MainThread.h"
+#include "kit/Resets.h"
 #include "kit/Stage.h"
 #include "kit/Tween.h"
-#include "settings/KeyConfig.h"
 #include "settings/Score.h"
 #include "settings/Settings.h"
-#include "stage/GameDataMeister.h"
 #include "text/ZovadaFonts.h"
-#include "ui/menu/MenuNavigator.h"
 
 Main* Main::i = nullptr;
 std::function<std::shared_ptr<Scene>()> Main::firstScene;
@@ -203,16 +198,6 @@ void Main::resetAll() {
   kit::MainThread::reset();
   kit::GameInput::reset();
   kit::Stage::reset();
-  Keyz::reset();
-  Mouze::reset();
-  KeySelector::reset();
-  Joyz::reset();
-  TransitionMeister::reset();
-  KeyConfig::resetDefaults();
-  Settings::resetDefaults();
-  Score::resetDefaults();
-  SoundMeister::reset();
-  TilesheetMeister::reset();
-  GameDataMeister::resetDefaults();
-  MenuNavigator::reset();
+  // Then every store above the kit, each through the reset it registered.
+  kit::Resets::runAll();
 }

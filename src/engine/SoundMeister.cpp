@@ -7,6 +7,7 @@
 #include "engine/OakLog.h"
 #include "engine/Scene.h"
 #include "kit/Error.h"
+#include "kit/Resets.h"
 #include "kit/Tween.h"
 #include "settings/Settings.h"
 
@@ -40,6 +41,8 @@ double SoundMeister::pausedPosition = 0.0;
 bool SoundMeister::pausedLoop = false;
 std::optional<std::string> SoundMeister::lastSong;
 std::vector<std::string> SoundMeister::failedFiles;
+// Main::resetAll returns the sounds to unloaded and the music to stopped through this.
+const bool resetRegistered = kit::Resets::add(&SoundMeister::reset);
 
 namespace {
 

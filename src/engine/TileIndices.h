@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/Resets.h"
+
 class TileIndices {
  public:
   static inline int SHOT_CIRCLE = 0;
@@ -134,4 +136,9 @@ class TileIndices {
   static const std::vector<Registration>& registrations();
   // Every static back to 0.
   static void reset();
+
+ private:
+  // The state above lives in this header, so its reset registers here too: any file that can touch
+  // the state brings the reset along for Main::resetAll.
+  static inline const bool resetRegistered = kit::Resets::add(&reset);
 };

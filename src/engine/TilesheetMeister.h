@@ -5,6 +5,7 @@
 
 #include "engine/Atlas.h"
 #include "kit/Display.h"
+#include "kit/Resets.h"
 
 class TilesheetMeister {
  public:
@@ -17,4 +18,9 @@ class TilesheetMeister {
   static void initParticles();
   // Drops the sheet and atlas and zeroes the ids (tests).
   static void reset();
+
+ private:
+  // The state above lives in this header, so its reset registers here too: any file that can touch
+  // the state brings the reset along for Main::resetAll.
+  static inline const bool resetRegistered = kit::Resets::add(&reset);
 };

@@ -1,9 +1,12 @@
 #include "engine/TransitionMeister.h"
 
 #include "engine/Main.h"
+#include "kit/Resets.h"
 #include "kit/Tween.h"
 
 bool TransitionMeister::allowInteraction = false;
+// Main::resetAll returns input to blocked until the first transition ends through this.
+const bool resetRegistered = kit::Resets::add(&TransitionMeister::reset);
 
 void TransitionMeister::startTransition(std::function<void()> callback) {
   allowInteraction = false;

@@ -1,5 +1,6 @@
 #include "settings/KeyConfig.h"
 
+#include "kit/Resets.h"
 #include "settings/PadButtons.h"
 
 namespace {
@@ -14,6 +15,7 @@ int KeyConfig::attack = 65, KeyConfig::focus = 17, KeyConfig::magnet = 83, KeyCo
 int KeyConfig::joyAttack = RIGHT_TRIGGER, KeyConfig::joyFocus = 2, KeyConfig::joyMagnet = 3,
     KeyConfig::joyAccept = 0, KeyConfig::joySpecialOffensive = 0,
     KeyConfig::joySpecialDefensive = 1, KeyConfig::joyPause = 4;
+const bool resetRegistered = kit::Resets::add(&KeyConfig::resetDefaults);
 
 void KeyConfig::resetDefaults() {
   moveForward = 38, moveBackward = 40, moveLeft = 37, moveRight = 39;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/Resets.h"
 #include "settings/SaveFile.h"
 #include "settings/ScoreFile.h"
 
@@ -46,6 +47,7 @@ int Score::char2_highscore_easy = 0, Score::char2_highscore_normal = 0,
     Score::char2_highscore_hard = 0;
 int Score::char1_stage_unlock = 1, Score::char2_stage_unlock = 1;
 std::string Score::PATH = "score.dat";
+const bool resetRegistered = kit::Resets::add(&Score::resetDefaults);
 
 void Score::resetDefaults() {
   SaveFile::release(PATH);

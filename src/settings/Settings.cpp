@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/Resets.h"
 #include "settings/KeyConfig.h"
 #include "settings/SaveFile.h"
 #include "settings/SettingsFile.h"
@@ -63,6 +64,7 @@ ScreenRes Settings::resolution = Settings::allResolutions[0];
 int Settings::hitDisplayMode = 1;
 Language Settings::language = Language::English;
 std::string Settings::PATH = "settings.cfg";
+const bool resetRegistered = kit::Resets::add(&Settings::resetDefaults);
 
 void Settings::resetDefaults() {
   SaveFile::release(PATH);

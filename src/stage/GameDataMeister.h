@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/Resets.h"
 #include "settings/GameDifficulty.h"
 #include "stage/AttackType.h"
 #include "stage/BulletType.h"
@@ -78,4 +79,9 @@ class GameDataMeister {
 
   // Back to the program-start state (tests).
   static void resetDefaults();
+
+ private:
+  // The state above lives in this header, so its reset registers here too: any file that can touch
+  // the state brings the reset along for Main::resetAll.
+  static inline const bool resetRegistered = kit::Resets::add(&resetDefaults);
 };

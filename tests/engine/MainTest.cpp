@@ -2,12 +2,17 @@
 #include "engine/Main.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "engine/FPS_Mem.h"
 #include "engine/Joyz.h"
 #include "engine/Keyz.h"
 #include "engine/OakLog.h"
 #include "engine/Scene.h"
+#include "engine/SoundMeister.h"
+#include "engine/TileIndices.h"
+#include "engine/TilesheetMeister.h"
 #include "engine/TransitionMeister.h"
 #include "frontend/IntroScene.h"
 #include "frontend/MenuScene.h"
@@ -15,7 +20,12 @@
 #include "kit/GameInput.h"
 #include "kit/Files.h"
 #include "kit/MainThread.h"
+#include "settings/KeyConfig.h"
+#include "settings/Score.h"
+#include "settings/Settings.h"
+#include "stage/GameDataMeister.h"
 #include "support/Headless.h"
+#include "ui/menu/MenuNavigator.h"
 
 using testing_support::HeadlessTest;
 
@@ -218,6 +228,47 @@ TEST_F(App, ResizeLaysOutDebugAndTransitionLayers) {
   ASSERT_EQ(Main::i->transitionLayer->graphics.shapes().size(), 1u);
   EXPECT_DOUBLE_EQ(Main::i->transitionLayer->graphics.shapes()[0].w, 1600);
   EXPECT_DOUBLE_EQ(Main::i->transitionLayer->graphics.shapes()[0].h, 900);
+}
+
+// Every store of every layer comes back to its start-up state, although the root names none of
+// them: each must have registered its reset from a file that is linked whenever its state is.
+TEST_F(App, ResetAllReturnsEveryStoreToItsStartUpState) {
+  struct Store {
+    const char* name;
+    std::function<void()> dirty;
+    std::function<bool()> atStart;
+  };
+  const std::vector<Store> stores = {
+      {"Keyz", [] { Keyz::set(65, true); }, [] { return Keyz::held.empty(); }},
+      {"Mouze", [] { Mouze::x = 5, Mouze::middleDown = true; },
+       [] { return Mouze::x == 0 && !Mouze::middleDown; }},
+      {"KeySelector", [] { KeySelector::keyHandler = [](int) {}; },
+       [] { return !KeySelector::keyHandler; }},
+      {"Joyz", [] { Joyz::axis[1] = 0.9, Joyz::movingUp = true; },
+       [] { return Joyz::axis[1] == 0 && !Joyz::movingUp; }},
+      {"TransitionMeister", [] { TransitionMeister::allowInteraction = true; },
+       [] { return !TransitionMeister::allowInteraction; }},
+      {"KeyConfig", [] { KeyConfig::attack = 1; }, [] { return KeyConfig::attack == 65; }},
+      {"Settings", [] { Settings::soundVolume = 7, Settings::PATH = "elsewhere.cfg"; },
+       [] { return Settings::soundVolume == 100 && Settings::PATH == "settings.cfg"; }},
+      {"Score", [] { Score::char1_highscore_easy = 9; },
+       [] { return Score::char1_highscore_easy == 0; }},
+      {"SoundMeister", [] { SoundMeister::lastSong = "stage1"; },
+       [] { return !SoundMeister::lastSong; }},
+      {"TilesheetMeister",
+       [] { TilesheetMeister::particleAtlas = std::make_shared<Atlas>("x", "{}"); },
+       [] { return !TilesheetMeister::particleAtlas; }},
+      {"TileIndices", [] { TileIndices::SHOT_CIRCLE = 3, TileIndices::BG_CLOUD = 4; },
+       [] { return TileIndices::SHOT_CIRCLE == 0 && TileIndices::BG_CLOUD == 0; }},
+      {"GameDataMeister", [] { GameDataMeister::character = 2, GameDataMeister::reports = {"x"}; },
+       [] { return GameDataMeister::character == 0 && GameDataMeister::reports.empty(); }},
+      {"MenuNavigator", [] { MenuNavigator::enabled = false, MenuNavigator::acceptMove = false; },
+       [] { return MenuNavigator::enabled && MenuNavigator::acceptMove; }},
+  };
+  for (const auto& s : stores) s.dirty();
+  for (const auto& s : stores) EXPECT_FALSE(s.atStart()) << s.name << " was not changed";
+  Main::resetAll();
+  for (const auto& s : stores) EXPECT_TRUE(s.atStart()) << s.name << " kept its state";
 }
 
 TEST(AppStartUp, ResizeDuringStartUpIsQueuedUntilTheTransitionLayerExists) {

@@ -3,6 +3,7 @@
 #include "engine/Joyz.h"
 #include "engine/Keyz.h"
 #include "engine/TransitionMeister.h"
+#include "kit/Resets.h"
 #include "settings/KeyConfig.h"
 
 bool MenuNavigator::enabled = true;
@@ -12,6 +13,8 @@ bool MenuNavigator::acceptMove = true;
 bool MenuNavigator::acceptConfirm = true;
 int MenuNavigator::previousHorizontal = 0;
 std::weak_ptr<FocusableMenuItem> MenuNavigator::adjusting;
+// Main::resetAll returns the menu focus and its arming through this.
+const bool resetRegistered = kit::Resets::add(&MenuNavigator::reset);
 
 namespace {
 MenuItemPtr itemAt(const MenuGrid& g, int row, int column) {
