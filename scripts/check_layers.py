@@ -2,12 +2,11 @@
 """Keeps the layers of docs/ARCHITECTURE.md honest.
 
 Scans src/**/*.h and src/**/*.cpp for `#include "<layer>/..."` and fails on:
-  - an include of a higher layer that the table under "## Upward includes" in
-    docs/ARCHITECTURE.md does not list (file, included header, reason);
+  - any include of a higher layer: a layer uses only the layers below it;
   - an include of kit/platform from anywhere but kit/platform itself and the program's entry
     point (src/main.cpp);
-  - an SDL, OpenGL or OpenAL header included outside src/kit/platform.
-Listed includes that no longer exist are reported but do not fail the check.
+  - an SDL, OpenGL or OpenAL header included outside src/kit/platform;
+  - a source file outside the layers' folders (src/main.cpp aside), whose layer no one could tell.
 
 Usage: check_layers.py [--root REPO] [--self-test]
 """
@@ -27,8 +26,6 @@ PROGRAM = "main.cpp"  # src/main.cpp, above every layer
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # SDL (SDL.h, SDL2/..., SDL_opengl.h), OpenGL (GL/, GLES*/, EGL/, KHR/), OpenAL (AL/, al.h, alc.h).
 SYSTEM_RE = re.compile(r"^(SDL2?/|SDL[._]|GL/|GLES\d*/|EGL/|KHR/|AL/|al\.h$|alc\.h$|efx\.h$)")
-SECTION = "## Upward includes"
-ROW_RE = re.compile(r"^\|\s*`([^`]+)`\s*\|\s*`([^`]+)`\s*\|(.*)\|\s*$")
 
 
 def layer_of(rel):
@@ -37,34 +34,6 @@ def layer_of(rel):
         return PLATFORM
     top = rel.split("/", 1)[0]
     return top if top in RANK and "/" in rel else None
-
-
-def read_allowed(doc_path):
-    """(file, header) -> reason, from the table under SECTION; plus problems with the table."""
-    allowed, problems = {}, []
-    try:
-        with open(doc_path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-    except OSError as e:
-        return allowed, [f"{doc_path}: cannot read ({e.strerror})"]
-    inside = found = False
-    for n, line in enumerate(lines, 1):
-        if line.startswith("## "):
-            inside = line.strip() == SECTION
-            found = found or inside
-            continue
-        if not inside:
-            continue
-        m = ROW_RE.match(line)
-        if not m:
-            continue
-        src, inc, reason = m.group(1).strip(), m.group(2).strip(), m.group(3).strip()
-        if not reason:
-            problems.append(f"{doc_path}:{n}: `{src}` -> `{inc}` is listed without a reason")
-        allowed[(src, inc)] = reason
-    if not found:
-        problems.append(f'{doc_path}: no "{SECTION}" section')
-    return allowed, problems
 
 
 def scan(src_root):
@@ -84,14 +53,14 @@ def scan(src_root):
 
 
 def check(root):
-    """Returns (errors, notes) for the tree at root."""
-    src_root = os.path.join(root, "src")
-    doc = os.path.join(root, "docs", "ARCHITECTURE.md")
-    allowed, errors = read_allowed(doc)
-    seen = set()
-    for rel, n, kind, inc in scan(src_root):
+    """Returns the faults of the tree at root, one line each."""
+    errors = []
+    for rel, n, kind, inc in scan(os.path.join(root, "src")):
         where = f"src/{rel}:{n}"
         own = layer_of(rel)
+        if own is None and rel != PROGRAM:
+            errors.append(f"{where}: src/{rel} lies in no layer's folder ({', '.join(LAYERS)})")
+            continue
         if SYSTEM_RE.match(inc):
             if own != PLATFORM:
                 errors.append(f"{where}: includes {inc}; only src/kit/platform may use SDL, GL or AL")
@@ -106,54 +75,42 @@ def check(root):
                 errors.append(f'{where}: includes "{inc}"; only the platform itself and '
                               f"src/main.cpp may include kit/platform")
             continue
-        if rel == PROGRAM or own is None:
+        if rel == PROGRAM:
             continue
         own_rank = RANK["kit"] if own == PLATFORM else RANK[own]
-        if RANK[target] <= own_rank:
-            continue
-        if (rel, inc) in allowed:
-            seen.add((rel, inc))
-            continue
-        errors.append(f'{where}: upward include "{inc}" ({own} -> {target}) is not listed under '
-                      f'"{SECTION}" in docs/ARCHITECTURE.md')
-    notes = [f"note: `{s}` -> `{i}` is listed in docs/ARCHITECTURE.md but no longer included"
-             for (s, i) in sorted(set(allowed) - seen)]
-    return errors, notes
+        if RANK[target] > own_rank:
+            errors.append(f'{where}: upward include "{inc}" ({own} -> {target})')
+    return errors
 
 
 def self_test():
     """Runs the check on a small made-up tree and confirms each fault is caught."""
-    doc = ("# Architecture\n\n## Upward includes\n\n| File | Includes | Why |\n|---|---|---|\n"
-           "| `engine/Main.cpp` | `ui/Fonts.h` | start-up builds the fonts |\n"
-           "| `engine/Gone.cpp` | `ui/Fonts.h` | an include removed since |\n\n## Next\n"
-           "| `engine/Late.cpp` | `ui/Fonts.h` | outside the section, so not allowed |\n")
     files = {
-        "src/engine/Main.cpp": '#include "ui/Fonts.h"\n#include "kit/Stage.h"\n',
-        "src/engine/Late.cpp": '#include "ui/Fonts.h"\n',
+        "src/engine/Main.cpp": '#include "settings/Settings.h"\n#include "kit/Stage.h"\n',
+        "src/text/Font.h": '#include "kit/Display.h"\n#include "engine/OakLog.h"\n',
         "src/sim/Field.h": '#include "stage/Enemy.h"\n#include "game/GameUi.h"\n',
         "src/ui/Fonts.h": "#include <SDL2/SDL.h>\n",
         "src/kit/platform/Window.cpp": '#include <SDL.h>\n#include <GL/gl.h>\n#include "kit/Stage.h"\n',
         "src/kit/Audio.cpp": '#include <AL/al.h>\n#include "kit/platform/App.h"\n',
         "src/main.cpp": '#include "kit/platform/App.h"\n#include "frontend/Intro.h"\n',
+        "src/audio/Mixer.cpp": '#include "kit/Audio.h"\n',
     }
     with tempfile.TemporaryDirectory() as tmp:
-        with_doc = dict(files, **{"docs/ARCHITECTURE.md": doc})
-        for rel, text in with_doc.items():
+        for rel, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(tmp, rel)), exist_ok=True)
             with open(os.path.join(tmp, rel), "w", encoding="utf-8") as f:
                 f.write(text)
-        errors, notes = check(tmp)
+        errors = check(tmp)
     expect = [
-        "src/engine/Late.cpp:1: upward include",      # listed only outside the section
+        "src/text/Font.h:2: upward include",          # text -> engine
         "src/sim/Field.h:2: upward include",          # sim -> game
         "src/ui/Fonts.h:1: includes SDL2/SDL.h",      # SDL outside the platform
         "src/kit/Audio.cpp:1: includes AL/al.h",
         'src/kit/Audio.cpp:2: includes "kit/platform/App.h"',
+        "src/audio/Mixer.cpp:1: src/audio/Mixer.cpp lies in no layer",
     ]
     problems = [f"missed: {e}" for e in expect if not any(x.startswith(e) for x in errors)]
     problems += [f"extra: {x}" for x in errors if not any(x.startswith(e) for e in expect)]
-    if not any("engine/Gone.cpp" in x for x in notes):
-        problems.append("missed the stale entry engine/Gone.cpp")
     for p in problems:
         print(p)
     print("self-test " + ("failed" if problems else "passed"))
@@ -167,16 +124,14 @@ def main():
     args = ap.parse_args()
     if args.self_test:
         return self_test()
-    errors, notes = check(args.root)
-    for x in notes:
-        print(x)
+    errors = check(args.root)
     for x in errors:
         print(x)
     if errors:
-        print(f"{len(errors)} layer fault(s). Move the code down, invert the call, or list the "
-              f'include with its reason under "{SECTION}" in docs/ARCHITECTURE.md.')
+        print(f"{len(errors)} layer fault(s). Move the code down or invert the call "
+              "(a hook set from above, or a value handed down by the caller).")
         return 1
-    print("layers: every include goes down or is listed")
+    print("layers: every include goes down")
     return 0
 
 
