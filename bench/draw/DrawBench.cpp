@@ -288,15 +288,17 @@ double fillOfFrame(const std::function<void()>& draw) {
 
 void drawStage() { gpu().renderer->draw(kit::Stage::get(), W, H, BACKGROUND); }
 
-// The bare draw of the field's sprites, with the game's sprite sheet and sampling.
-BareDraw* fieldBareDraw(const game_frames::Frame& f) {
+// The bare draw of the field's sprites from `sheet`, with the game's sampling.
+BareDraw* fieldBareDraw(const game_frames::Frame& f, const std::shared_ptr<kit::Tilesheet>& sheet) {
   static std::map<const kit::Tilesheet*, std::unique_ptr<BareDraw>> made;
-  auto& bare = made[f.sheet.get()];
+  if (!sheet || f.fieldTiles.empty()) return nullptr;
+  auto& bare = made[sheet.get()];
   if (!bare) {
     bare = std::make_unique<BareDraw>();
     std::string error;
-    if (!bare->init(f.sheet, SMOOTH, &error)) {
+    if (!bare->init(sheet, SMOOTH, &error)) {
       std::printf("bare draw: %s\n", error.c_str());
+      bare.reset();
       return nullptr;
     }
   }
@@ -312,35 +314,38 @@ void BM_Frame(benchmark::State& state, const std::string& name) {
     return;
   }
   game_frames::show(*f, W, H);
-  BareDraw* bare = f->fieldTiles.empty() ? nullptr : fieldBareDraw(*f);
-  const auto bareFrame = [&] { bare->frame(W, H, float(f->fieldOrigin.x), float(f->fieldOrigin.y)); };
+  // The field's sprites drawn bare, as drawn (trimmed) and as whole frames.
+  BareDraw* bares[2] = {fieldBareDraw(*f, f->sheet), fieldBareDraw(*f, f->wholeSheet)};
+  const auto bareFrame = [&](int k) {
+    bares[k]->frame(W, H, float(f->fieldOrigin.x), float(f->fieldOrigin.y));
+  };
   const double fill = fillOfFrame(drawStage);
-  const double bareFill = bare ? fillOfFrame(bareFrame) : 0;
+  const double bareFill = bares[0] ? fillOfFrame([&] { bareFrame(0); }) : 0;
   using Clock = std::chrono::steady_clock;
-  double bareSeconds = 0, frameSeconds = 0;
-  bool bareFirst = false;
+  double seconds[3] = {0, 0, 0};  // the frame, the bare draw, the bare draw of whole frames
+  int turn = 0;
   for (auto _ : state) {
-    auto timeBare = [&] {
-      if (!bare) return;
+    // Each iteration draws all three, starting with a different one, so the machine's load falls
+    // on them alike.
+    for (int i = 0; i < 3; ++i) {
+      const int k = (turn + i) % 3;
+      if (k > 0 && !bares[k - 1]) continue;
       auto t0 = Clock::now();
-      bareFrame();
+      if (k == 0) drawStage();
+      else bareFrame(k - 1);
       gl.Finish();
-      bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    };
-    if (bareFirst) timeBare();
-    auto t0 = Clock::now();
-    drawStage();
-    gl.Finish();
-    frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    if (!bareFirst) timeBare();
-    bareFirst = !bareFirst;
+      seconds[k] += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    turn = (turn + 1) % 3;
   }
   double it = double(state.iterations());
   state.counters["fill_windows"] = fill;
   state.counters["bare_fill_windows"] = bareFill;
-  state.counters["frame_ms"] = frameSeconds / it * 1e3;
-  state.counters["bare_ms"] = bareSeconds / it * 1e3;
-  state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
+  state.counters["frame_ms"] = seconds[0] / it * 1e3;
+  state.counters["bare_ms"] = seconds[1] / it * 1e3;
+  state.counters["ratio"] = seconds[1] > 0 ? seconds[0] / seconds[1] : 0;
+  state.counters["whole_bare_ms"] = seconds[2] / it * 1e3;
+  state.counters["whole_ratio"] = seconds[2] > 0 ? seconds[0] / seconds[2] : 0;
   state.counters["sprites"] = double(f->fieldTiles.size() / 6);
   state.counters["quad_areas"] = f->quadAreas;
   state.counters["drawn_quad_areas"] = f->drawnQuadAreas;
@@ -458,9 +463,14 @@ void printFrames(const bench_common::Collector& c) {
     if (fillTarget > 0)
       std::printf("        fragments <= %.0f window areas: %s\n", fillTarget,
                   now.fill >= 0 && now.fill <= fillTarget ? "met" : "MISSED");
-    if (stage)
-      std::printf("        frame <= 0.9 x the bare draw: %s\n",
-                  now.ratio >= 0 && now.ratio <= 0.9 ? "met" : "MISSED");
+    if (stage) {
+      const double whole = c.counter("BM_Frame/" + name, "whole_ratio");
+      std::printf("        frame <= 0.9 x the bare draw: %s against the sprites as drawn (trimmed), "
+                  "%s against them as whole frames (%.3f, %.2f ms)\n",
+                  now.ratio >= 0 && now.ratio <= 0.9 ? "met" : "MISSED",
+                  whole > 0 && whole <= 0.9 ? "met" : "MISSED", whole,
+                  c.counter("BM_Frame/" + name, "whole_bare_ms"));
+    }
   }
 }
 

@@ -158,6 +158,19 @@ std::pair<double, double> fieldAreas(const std::vector<float>& tiles, const std:
   return {all / (W * H), dust / (W * H)};
 }
 
+// The particle sheet's image with every registered frame whole, under the same ids.
+std::shared_ptr<kit::Tilesheet> wholeFrames() {
+  const auto& atlas = TilesheetMeister::particleAtlas;
+  const auto& sheet = TilesheetMeister::particleSheet;
+  if (!atlas || !sheet) return nullptr;
+  auto whole = std::make_shared<kit::Tilesheet>(sheet->image());
+  for (const auto& r : TileIndices::registrations()) {
+    auto at = atlas->map.find(r.frame);
+    whole->addTileRect(at == atlas->map.end() ? kit::Rect{} : at->second, {r.centreX, r.centreY});
+  }
+  return whole;
+}
+
 // Stage `stage` on Hard, flown by the tests' scripted player with its lives kept topped up.
 class StageRun {
  public:
@@ -225,6 +238,7 @@ Frame stageFrame(int stage, int width, int height) {
   std::tie(f.drawnFieldAreas, f.drawnDustAreas) = fieldAreas(field.tileData, drawn);
   f.fieldTiles = field.tileData;
   f.sheet = TilesheetMeister::particleSheet;
+  f.wholeSheet = wholeFrames();
   const auto& area = *run.scene().gameArea;
   f.fieldOrigin = {area.x, area.y};
   f.tree = freezeStage();

@@ -14,6 +14,9 @@ struct Frame {
   std::string name;                      // "stage1" ... "stage5", "menu", "intro"
   std::shared_ptr<kit::Container> tree;  // the stage's children as they stood
   std::shared_ptr<kit::Tilesheet> sheet;  // the field's sprite sheet (stages only)
+  // The same image and ids with every frame whole, as drawn before the frames were trimmed: the
+  // bare draw the frame's cost was first measured against.
+  std::shared_ptr<kit::Tilesheet> wholeSheet;
   std::vector<float> fieldTiles;         // the field's tile array (stages only)
   kit::Point fieldOrigin;                // where the field lies on the stage
   int tick = 0;                          // frames run to reach it
