@@ -98,67 +98,9 @@ std::shared_ptr<kit::Container> freezeStage() {
   return root;
 }
 
-// The quad each tile id of the shared sheet spans: its size and the centre it is placed by.
-struct Quad {
-  double width = 0, height = 0, centreX = 0, centreY = 0;
-};
-
-// The quads as drawn: the trimmed parts of the frames that the sheet holds.
-std::vector<Quad> drawnQuads() {
-  std::vector<Quad> out;
-  if (const auto& sheet = TilesheetMeister::particleSheet)
-    for (const auto& t : sheet->tiles())
-      out.push_back({t.rect.width, t.rect.height, t.centre.x, t.centre.y});
-  return out;
-}
-
-// The quads of the whole frames, clear texels and all, as they were drawn before the frames were
-// trimmed: the densest frame is picked by these, so trimming leaves the pick where it was.
-std::vector<Quad> wholeQuads() {
-  std::vector<Quad> out = drawnQuads();
-  const auto& atlas = TilesheetMeister::particleAtlas;
-  if (!atlas) return out;
-  for (const auto& [name, id] : atlas->tiles) {
-    if (id < 0 || size_t(id) >= out.size() || !atlas->map.count(name)) continue;
-    const kit::Rect &whole = atlas->map.at(name), &part = atlas->trimmed.at(name);
-    Quad& q = out[size_t(id)];
-    q = {whole.width, whole.height, q.centreX + part.x - whole.x, q.centreY + part.y - whole.y};
-  }
-  return out;
-}
-
-// The field's sprite quads without any clipping, in field areas.
-double quadAreas(const std::vector<float>& tiles, const std::vector<Quad>& quads) {
-  double sum = 0;
-  for (size_t i = 0; i + 6 <= tiles.size(); i += 6) {
-    const int id = int(tiles[i + 2]);
-    if (id < 0 || size_t(id) >= quads.size() || tiles[i + 5] <= 0) continue;
-    const Quad& q = quads[size_t(id)];
-    sum += q.width * q.height * double(tiles[i + 3]) * double(tiles[i + 3]);
-  }
-  return sum / (PlayField::original_width * PlayField::original_height);
-}
-
-// The field's sprite quads cut to the field, in field areas (their unturned rectangles): all of
-// them, and the dust clouds alone.
-std::pair<double, double> fieldAreas(const std::vector<float>& tiles, const std::vector<Quad>& quads) {
-  const double W = PlayField::original_width, H = PlayField::original_height;
-  double all = 0, dust = 0;
-  for (size_t i = 0; i + 6 <= tiles.size(); i += 6) {
-    const int id = int(tiles[i + 2]);
-    if (id < 0 || size_t(id) >= quads.size() || tiles[i + 5] <= 0) continue;
-    const Quad& q = quads[size_t(id)];
-    const double s = tiles[i + 3];
-    const double x0 = tiles[i] - q.centreX * s, y0 = tiles[i + 1] - q.centreY * s;
-    const double w = std::max(0.0, std::min(W, x0 + q.width * s) - std::max(0.0, x0));
-    const double h = std::max(0.0, std::min(H, y0 + q.height * s) - std::max(0.0, y0));
-    all += w * h;
-    if (id == TileIndices::DUST_CLOUD) dust += w * h;
-  }
-  return {all / (W * H), dust / (W * H)};
-}
-
-// The particle sheet's image with every registered frame whole, under the same ids.
+// The particle sheet's image with every registered frame whole, under the same ids, as drawn
+// before the frames were trimmed: the densest frame is picked by these quads, so trimming leaves
+// the pick where it was.
 std::shared_ptr<kit::Tilesheet> wholeFrames() {
   const auto& atlas = TilesheetMeister::particleAtlas;
   const auto& sheet = TilesheetMeister::particleSheet;
@@ -169,6 +111,43 @@ std::shared_ptr<kit::Tilesheet> wholeFrames() {
     whole->addTileRect(at == atlas->map.end() ? kit::Rect{} : at->second, {r.centreX, r.centreY});
   }
   return whole;
+}
+
+// The field's sprite quads without any clipping, in field areas, by the tiles of `sheet`: the
+// shared sheet's trimmed parts, as drawn, or wholeFrames().
+double quadAreas(const std::vector<float>& tiles, const std::shared_ptr<kit::Tilesheet>& sheet) {
+  if (!sheet) return 0;
+  const auto& quads = sheet->tiles();
+  double sum = 0;
+  for (size_t i = 0; i + 6 <= tiles.size(); i += 6) {
+    const int id = int(tiles[i + 2]);
+    if (id < 0 || size_t(id) >= quads.size() || tiles[i + 5] <= 0) continue;
+    const auto& r = quads[size_t(id)].rect;
+    sum += r.width * r.height * double(tiles[i + 3]) * double(tiles[i + 3]);
+  }
+  return sum / (PlayField::original_width * PlayField::original_height);
+}
+
+// The field's sprite quads cut to the field, in field areas (their unturned rectangles): all of
+// them, and the dust clouds alone.
+std::pair<double, double> fieldAreas(const std::vector<float>& tiles,
+                                     const std::shared_ptr<kit::Tilesheet>& sheet) {
+  if (!sheet) return {0, 0};
+  const auto& quads = sheet->tiles();
+  const double W = PlayField::original_width, H = PlayField::original_height;
+  double all = 0, dust = 0;
+  for (size_t i = 0; i + 6 <= tiles.size(); i += 6) {
+    const int id = int(tiles[i + 2]);
+    if (id < 0 || size_t(id) >= quads.size() || tiles[i + 5] <= 0) continue;
+    const auto& t = quads[size_t(id)];
+    const double s = tiles[i + 3];
+    const double x0 = tiles[i] - t.centre.x * s, y0 = tiles[i + 1] - t.centre.y * s;
+    const double w = std::max(0.0, std::min(W, x0 + t.rect.width * s) - std::max(0.0, x0));
+    const double h = std::max(0.0, std::min(H, y0 + t.rect.height * s) - std::max(0.0, y0));
+    all += w * h;
+    if (id == TileIndices::DUST_CLOUD) dust += w * h;
+  }
+  return {all / (W * H), dust / (W * H)};
 }
 
 // Stage `stage` on Hard, flown by the tests' scripted player with its lives kept topped up.
@@ -214,7 +193,7 @@ Frame stageFrame(int stage, int width, int height) {
   {
     StageRun run(stage, width, height);
     if (!run.ok()) return f;
-    const auto whole = wholeQuads();
+    const auto whole = wholeFrames();
     while (run.tick() < STAGE_LIMIT && !run.ended()) {
       run.frame();
       double a = quadAreas(run.scene().field.tileData, whole);
@@ -228,17 +207,16 @@ Frame stageFrame(int stage, int width, int height) {
   while (run.tick() < best) run.frame();
   const auto& field = run.scene().field;
   f.tick = best;
-  const auto whole = wholeQuads(), drawn = drawnQuads();
-  f.quadAreas = quadAreas(field.tileData, whole);
+  f.sheet = TilesheetMeister::particleSheet;
+  f.wholeSheet = wholeFrames();
+  f.quadAreas = quadAreas(field.tileData, f.wholeSheet);
   if (f.quadAreas != bestAreas)
     std::printf("warning: %s did not play back the same (%.3f against %.3f field areas)\n",
                 f.name.c_str(), f.quadAreas, bestAreas);
-  f.drawnQuadAreas = quadAreas(field.tileData, drawn);
-  std::tie(f.fieldAreas, f.dustAreas) = fieldAreas(field.tileData, whole);
-  std::tie(f.drawnFieldAreas, f.drawnDustAreas) = fieldAreas(field.tileData, drawn);
+  f.drawnQuadAreas = quadAreas(field.tileData, f.sheet);
+  std::tie(f.fieldAreas, f.dustAreas) = fieldAreas(field.tileData, f.wholeSheet);
+  std::tie(f.drawnFieldAreas, f.drawnDustAreas) = fieldAreas(field.tileData, f.sheet);
   f.fieldTiles = field.tileData;
-  f.sheet = TilesheetMeister::particleSheet;
-  f.wholeSheet = wholeFrames();
   const auto& area = *run.scene().gameArea;
   f.fieldOrigin = {area.x, area.y};
   f.tree = freezeStage();
