@@ -375,10 +375,8 @@ std::shared_ptr<Level> GameDataMeister::getCongratsLevel() {
   return level;
 }
 
-const std::vector<std::string>& GameDataMeister::knownPrefixes() { return StagePrefixes::known(); }
-
 std::shared_ptr<Level> GameDataMeister::getLevelByPrefix(const std::string& prefix) {
-  const auto& known = knownPrefixes();
+  const auto& known = StagePrefixes::known();
   auto it = std::find(known.begin(), known.end(), prefix);
   if (it == known.end()) {
     // A damaged replay names no stage: load nothing rather than play some other stage.

@@ -72,8 +72,6 @@ class GameDataMeister {
   static void loadPatterns(const std::string& text);
   static void loadSequence(const std::string& text);
 
-  // The stage prefixes that exist: easy, normal and hard with stage1 to stage5, and "tutorial".
-  static const std::vector<std::string>& knownPrefixes();
   // The folder word of a difficulty ("easy", "normal", "hard").
   static std::string folderWord(std::optional<GameDifficulty> d);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StageFakes.h"
+#include "stage/StagePrefixes.h"
 #if __has_include("engine/Dorodiruv.h")
 #include "engine/Dorodiruv.h"
 #define LUMAVEX_HAS_DORODIRUV 1
@@ -72,7 +73,7 @@ TEST_F(CareerFixture, PrefixesAndDifficultyTexts) {
   EXPECT_EQ(GameDataMeister::getCurrentCommonPrefix("hard/stage3"), "common/stage3");
   EXPECT_EQ(GameDataMeister::getCurrentCommonPrefix("tutorial"), "tutorial");
   EXPECT_EQ(GameDataMeister::getCurrentCommonPrefix("normal/hardeasy"), "common/commoncommon");
-  EXPECT_EQ(GameDataMeister::knownPrefixes().size(), 16u);
+  EXPECT_EQ(StagePrefixes::known().size(), 16u);
 #ifdef LUMAVEX_HAS_DORODIRUV
   Dorodiruv::reset();
 #endif

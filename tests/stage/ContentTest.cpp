@@ -13,6 +13,7 @@
 #include "kit/Assets.h"
 #include "stage/SequenceItem.h"
 #include "stage/SequenceItem_AddBoss.h"
+#include "stage/StagePrefixes.h"
 
 using nlohmann::json;
 
@@ -530,7 +531,7 @@ TEST_F(ContentFixture, VictoryEndsInFireworks) {
 }
 
 TEST_F(ContentFixture, EachStageLoadsTheSameFreshOrAfterEveryOther) {
-  std::vector<std::string> prefixes = GameDataMeister::knownPrefixes();
+  std::vector<std::string> prefixes = StagePrefixes::known();
   prefixes.push_back("victory");
   std::map<std::string, std::string> fresh;
   for (const auto& p : prefixes) {
