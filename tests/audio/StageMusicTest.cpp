@@ -1,11 +1,15 @@
-// Every stage is scored to its boss: its track plays once from the stage's first update and ends,
-// faded out, just before the boss music takes over. Checked on the committed files: the scripts
-// the game embeds, run by the real level runner, against the Ogg files beside the program.
+// Every stage is scored to its boss: its track starts with the stage's first update and ends its
+// phrase where the boss music starts at 60 updates a second; then it holds on a loop from its
+// LOOPSTART frame, so a game running slower still has music until its boss. Checked on the
+// committed files: the scripts the game embeds, run by the real level runner, against the Ogg
+// files beside the program.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <vorbis/vorbisfile.h>
 
 #include "kit/platform/audio/OggReader.h"
 #include "stage/StageFakes.h"
@@ -48,7 +52,9 @@ ScriptedMusic runToBossMusic(const std::string& prefix, int stage) {
 
 struct Track {
   double seconds = 0;
-  double meanSquare = 0, lastHalfSecondMeanSquare = 0;
+  int64_t frames = 0;
+  int64_t loopStart = -1;  // from the LOOPSTART comment
+  int rate = 0;
 };
 
 bool decode(const std::string& path, Track& t) {
@@ -59,52 +65,50 @@ bool decode(const std::string& path, Track& t) {
     ADD_FAILURE() << path << ": " << error;
     return false;
   }
-  const int ch = reader.channels();
-  const int64_t frames = reader.totalFrames();
-  const int64_t tailFrom = frames - reader.rate() / 2;
-  std::vector<int16_t> chunk(4096 * static_cast<size_t>(ch));
-  double all = 0, tail = 0;
-  int64_t at = 0;
-  for (long n; (n = reader.read(chunk.data(), 4096)) > 0; at += n)
-    for (long i = 0; i < n; ++i)
-      for (int c = 0; c < ch; ++c) {
-        const double s = chunk[static_cast<size_t>(i * ch + c)] / 32768.0;
-        all += s * s;
-        if (at + i >= tailFrom) tail += s * s;
-      }
-  t.seconds = static_cast<double>(frames) / reader.rate();
-  t.meanSquare = all / static_cast<double>(frames * ch);
-  t.lastHalfSecondMeanSquare = tail / static_cast<double>((frames - tailFrom) * ch);
-  return at == frames;
+  t.rate = reader.rate();
+  t.frames = reader.totalFrames();
+  t.seconds = static_cast<double>(t.frames) / reader.rate();
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return false;
+  if (const vorbis_comment* vc = ov_comment(&vf, -1))
+    for (int i = 0; i < vc->comments; ++i) {
+      const std::string c(vc->user_comments[i], static_cast<size_t>(vc->comment_lengths[i]));
+      if (c.rfind("LOOPSTART=", 0) == 0) t.loopStart = std::atoll(c.c_str() + 10);
+    }
+  ov_clear(&vf);
+  return true;
 }
-
-double db(double meanSquare) { return 10.0 * std::log10(std::max(meanSquare, 1e-30)); }
 
 }  // namespace
 
-TEST_F(StageDataFixture, EachStageTrackLastsUntilItsBossMusicAndEndsFadedOut) {
+TEST_F(StageDataFixture, EachStageTrackEndsItsPhraseAtItsBossMusicAndThenHoldsOnALoop) {
   for (int s = 1; s <= 5; ++s) {
     SCOPED_TRACE("stage " + std::to_string(s));
     Track track;
     ASSERT_TRUE(decode(std::string(LUMAVEX_SOURCE_DIR) + "/music/stage" + std::to_string(s) +
                            ".ogg",
                        track));
+    // The loop: inside the file, 20 to 45 seconds of the district's music.
+    ASSERT_GT(track.loopStart, 0) << "no LOOPSTART";
+    ASSERT_LT(track.loopStart, track.frames);
+    const double loopFrom = static_cast<double>(track.loopStart) / track.rate;
+    EXPECT_GE(track.seconds - loopFrom, 20.0);
+    EXPECT_LE(track.seconds - loopFrom, 45.0);
     // The difficulties share the waves, so the stage's timing is the same in all three.
     for (const char* difficulty : {"easy", "normal", "hard"}) {
       SCOPED_TRACE(difficulty);
       const auto music = runToBossMusic(std::string(difficulty) + "/stage" + std::to_string(s), s);
       EXPECT_EQ(music.stageStart, 1);
-      EXPECT_EQ(music.stageCall, "music stage" + std::to_string(s) + " once");
+      EXPECT_EQ(music.stageCall, "music stage" + std::to_string(s) + " loop");
       EXPECT_EQ(music.bossCall, "music boss" + std::to_string(s) + " loop");
       ASSERT_GT(music.bossStart, music.stageStart);
       const double scripted =
           static_cast<double>(music.bossStart - music.stageStart) / kUpdatesPerSecond;
-      // It ends before the boss music starts, and not long before.
-      EXPECT_LE(track.seconds, scripted);
-      EXPECT_GE(track.seconds, scripted - 1.0);
+      // At 60 updates a second the boss music comes within the two bars between the phrase end
+      // and the loop start (at most 5.2 s at the slowest district's tempo): the loop has not
+      // started yet, and the track has not run out.
+      EXPECT_LE(scripted, loopFrom);
+      EXPECT_GE(scripted, loopFrom - 5.2);
     }
-    // A composed ending fades out: no cut in the middle of a bar, no click at the end.
-    EXPECT_LT(db(track.lastHalfSecondMeanSquare), db(track.meanSquare) - 40.0)
-        << "the last half second is not quiet";
   }
 }

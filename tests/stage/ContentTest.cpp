@@ -426,7 +426,8 @@ TEST_F(ContentFixture, StagesHaveTitlesMusicWavesAndBosses) {
     EXPECT_EQ(subtitle.find('\n'), std::string::npos);
     const auto& nodes = seq.at("nodes");
     EXPECT_EQ(nodes.front().at("musicName"), "stage" + std::to_string(s));
-    EXPECT_FALSE(nodes.front().at("musicLoop").get<bool>()) << "the track lasts its stage";
+    EXPECT_TRUE(nodes.front().at("musicLoop").get<bool>())
+        << "the track holds on its loop until the boss music, however slowly the game runs";
     // Two to four minutes of waves, longer from stage to stage.
     const int length = ticksBeforeBoss(seq);
     EXPECT_GE(length, 2 * 60 * 60);

@@ -691,9 +691,10 @@ def stage_waves(s):
 def stage_sequence(s):
     tl, boss_at = stage_waves(s)
     title, subtitle = TITLES[s]
-    # The stage track is written to last until the boss music (the synth reads this script), so
-    # it plays once and ends on its own cadence.
-    nodes = [{"type": "music", "musicName": "stage%d" % s, "musicLoop": False}]
+    # The stage track ends its phrase where the boss music comes at 60 frames a second (the synth
+    # reads this script), then holds on a loop from its LOOPSTART point: it loops, so a slower
+    # game still has music until its boss.
+    nodes = [{"type": "music", "musicName": "stage%d" % s, "musicLoop": True}]
     nodes += tl.nodes(boss_at)
     nodes.append({"type": "music", "musicName": "boss%d" % s, "musicLoop": True})
     nodes.append(boss_node(s))

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 
 #include <vorbis/vorbisfile.h>
 
@@ -193,6 +194,7 @@ TrackMeasures measure(const std::vector<float>& stereo, int rate) {
   }
   m.sideToMid = side > 0 && mid > 0 ? 10.0 * std::log10(side / mid) : -90.0;
   m.decorrelation = ll > 0 && rr > 0 ? 1.0 - lr / std::sqrt(ll * rr) : 0.0;
+  m.offset = offsetOf(stereo);
 
   const auto steps = weightedSteps(stereo, rate);
   double tail = 0;
@@ -285,6 +287,59 @@ bool decodeOgg(const std::string& path, std::vector<float>& stereo, int& rate) {
   }
   ov_clear(&vf);
   return !stereo.empty();
+}
+
+double offsetOf(const std::vector<float>& stereo) {
+  const size_t frames = stereo.size() / 2;
+  if (frames == 0) return 0;
+  double sum[2] = {0, 0};
+  for (size_t i = 0; i < frames; ++i)
+    for (size_t c = 0; c < 2; ++c) sum[c] += stereo[2 * i + c];
+  const double l = sum[0] / static_cast<double>(frames), r = sum[1] / static_cast<double>(frames);
+  return std::fabs(l) >= std::fabs(r) ? l : r;
+}
+
+long long loopStartOf(const std::string& path) {
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return -1;
+  long long at = -1;
+  if (const char* v = vorbis_comment_query(ov_comment(&vf, -1), "LOOPSTART", 0)) {
+    char* end = nullptr;
+    const long long n = std::strtoll(v, &end, 10);
+    if (end != v && *end == '\0' && n >= 0) at = n;
+  }
+  ov_clear(&vf);
+  return at;
+}
+
+Seam loopSeam(const std::vector<float>& stereo, size_t loopStart, int rate) {
+  Seam seam;
+  const size_t frames = stereo.size() / 2;
+  if (frames < 2 || loopStart >= frames) return seam;
+  const size_t w = std::max<size_t>(1, static_cast<size_t>(rate / 20));
+  double sq = 0;
+  size_t n = 0;
+  auto steps = [&](size_t from, size_t to) {  // steps i -> i + 1 for i in [from, to)
+    for (size_t i = from; i < to && i + 1 < frames; ++i)
+      for (size_t c = 0; c < 2; ++c) {
+        const double d = stereo[2 * (i + 1) + c] - stereo[2 * i + c];
+        sq += d * d;
+        ++n;
+      }
+  };
+  steps(frames - 1 - std::min(w, frames - 1), frames - 1);
+  steps(loopStart, loopStart + w);
+  seam.typicalStep = n ? std::sqrt(sq / static_cast<double>(n)) : 0.0;
+  auto at = [&](size_t frame, size_t c) { return static_cast<double>(stereo[2 * frame + c]); };
+  for (size_t c = 0; c < 2; ++c) {
+    seam.jump = std::max(seam.jump, std::fabs(at(loopStart, c) - at(frames - 1, c)));
+    if (loopStart > 0) {
+      seam.firstPassStep =
+          std::max(seam.firstPassStep, std::fabs(at(loopStart, c) - at(loopStart - 1, c)));
+      seam.mismatch = std::max(seam.mismatch, std::fabs(at(frames - 1, c) - at(loopStart - 1, c)));
+    }
+  }
+  return seam;
 }
 
 }  // namespace synth

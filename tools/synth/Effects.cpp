@@ -3,6 +3,7 @@
 #include "Effects.h"
 
 #include "Dsp.h"
+#include "Mastering.h"
 
 namespace synth {
 namespace {
@@ -62,10 +63,19 @@ void fm(Buf& b, double start, double len, double hz, double ratio, double index,
   }
 }
 
+// Every effect's peak is this much under the level it is designed for (about -10.5 dB): many of
+// them sound at once in play (shots, hits, splats and explosions on the same frames), and their
+// sum with the music has to stay under full scale. The music is levelled to sit 3-4 dB under the
+// effects in play (main.cpp).
+constexpr double kEffectsLevel = 0.3;
+
 Buf finish(Buf b, double peak = 0.9) {
   for (auto& s : b) s = static_cast<float>(softClip(s));
-  normalize(b, peak);
+  // Narrow pulses and lopsided clipping leave a sound off centre: take the offset out.
+  blockDc(b, 1, kRate, 20.0, false);
   fadeEdges(b, 1, 0.0005, 0.01);
+  removeMean(b, 1);
+  normalize(b, peak * kEffectsLevel);
   return b;
 }
 

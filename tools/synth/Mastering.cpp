@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "Analysis.h"
+#include "Dsp.h"
 
 namespace synth {
 namespace {
@@ -68,9 +69,55 @@ void limit(std::vector<float>& stereo, int rate, double ceiling, bool wrap) {
 
 }  // namespace
 
+void blockDc(std::vector<float>& v, int channels, int rate, double cornerHz, bool wrap) {
+  const size_t ch = static_cast<size_t>(channels), frames = v.size() / ch;
+  if (frames == 0) return;
+  const double r = std::exp(-2.0 * kPi * cornerHz / rate);
+  for (size_t c = 0; c < ch; ++c) {
+    double x1 = 0, y1 = 0;
+    if (wrap) {
+      // Start with the state the end leaves (twice round, so it has settled).
+      x1 = v[(frames - 1) * ch + c];
+      for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < frames; ++i) {
+          const double x = v[i * ch + c];
+          y1 = x - x1 + r * y1;
+          x1 = x;
+        }
+    } else {
+      x1 = v[c];  // the first sample is the signal's start, not a step from silence
+    }
+    for (size_t i = 0; i < frames; ++i) {
+      const double x = v[i * ch + c];
+      y1 = x - x1 + r * y1;
+      x1 = x;
+      v[i * ch + c] = static_cast<float>(y1);
+    }
+  }
+}
+
+void removeMean(std::vector<float>& v, int channels) {
+  const size_t ch = static_cast<size_t>(channels), frames = v.size() / ch;
+  if (frames < 3) return;
+  std::vector<double> w(frames);
+  double wsum = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    w[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(frames - 1));
+    wsum += w[i];
+  }
+  for (size_t c = 0; c < ch; ++c) {
+    double sum = 0;
+    for (size_t i = 0; i < frames; ++i) sum += v[i * ch + c];
+    const double k = sum / wsum;
+    for (size_t i = 0; i < frames; ++i) v[i * ch + c] = static_cast<float>(v[i * ch + c] - k * w[i]);
+  }
+}
+
 double master(std::vector<float>& stereo, int rate, double targetLufs, double ceilingDb,
               bool wrap) {
   const double ceiling = std::pow(10.0, ceilingDb / 20.0);
+  // Below the kick's fundamental: takes a steady offset out and leaves the music alone.
+  blockDc(stereo, 2, rate, 5.0, wrap);
   const std::vector<float> mix = stereo;
   double gainDb = targetLufs - integratedLoudness(mix, rate);
   double reached = targetLufs;

@@ -598,17 +598,6 @@ void shapeTone(const MasterTone& t, std::vector<float>& out, bool wrap) {
   }
 }
 
-// A smooth fade from full level at `from` to nothing at `to` (seconds); silence after it.
-void fadeOut(std::vector<float>& out, double from, double to) {
-  const size_t frames = out.size() / 2;
-  for (size_t i = static_cast<size_t>(from * kRate); i < frames; ++i) {
-    const double x = std::min(1.0, (static_cast<double>(i) / kRate - from) / (to - from));
-    const double g = std::cos(x * kPi / 2.0);
-    out[2 * i] *= static_cast<float>(g * g);
-    out[2 * i + 1] *= static_cast<float>(g * g);
-  }
-}
-
 }  // namespace
 
 std::vector<Section> longStageForm(int bars, int cadenceProg, ArpStyle introArp, ArpStyle arp) {
@@ -636,33 +625,34 @@ std::vector<Section> longStageForm(int bars, int cadenceProg, ArpStyle introArp,
   return v;
 }
 
-double songSeconds(const Song& s) {
-  if (s.lengthSeconds > 0) return s.lengthSeconds;
+namespace {
+
+int barsOf(const std::vector<Section>& sections) {
   int bars = 0;
-  for (auto& sec : s.sections) bars += sec.bars;
-  if (!s.loop) ++bars;  // the closing chord
-  return bars * 4 * 60.0 / s.bpm + (s.loop ? 0.0 : s.tail);
+  for (auto& sec : sections) bars += sec.bars;
+  return bars;
 }
 
-std::vector<float> renderSong(const Song& s) {
+size_t framesOfBars(const Song& s, int bars) {
+  return static_cast<size_t>(std::llround(bars * 4 * 60.0 / s.bpm * kRate));
+}
+
+// The notes of `sections` played into `frames` frames of stereo (the echo and the reverb mixed
+// in; no clipping or tone yet). On a circle (wrap) every tail past the end runs on into the start.
+// `closing` adds the final tonic chord of a song that ends.
+std::vector<float> mixNotes(const Song& s, const std::vector<Section>& sections, size_t frames,
+                            bool wrap, bool closing, uint64_t seed) {
   const Timing tm{60.0 / s.bpm / 4.0, s.swing};
-  int totalBars = 0;
-  for (auto& sec : s.sections) totalBars += sec.bars;
-  const double bodySec = totalBars * 16 * tm.step;
-  const double seconds = songSeconds(s);
-  // A looping song is exactly its bars long (to the frame), so it joins itself without a seam.
-  const size_t frames = s.loop ? static_cast<size_t>(std::llround(bodySec * kRate))
-                               : static_cast<size_t>(std::llround(seconds * kRate));
-  Bus bus(frames, s.loop);
-  Rng rng(s.seed);
+  Bus bus(frames, wrap);
+  Rng rng(seed);
 
   const int leadTonic = s.root + 24;  // melody around the tonic two octaves above the bass
   std::map<int, std::vector<MelNote>> themes;
   std::map<int, int> themeLength;  // in sixteenths
 
   long bar = 0;
-  for (size_t si = 0; si < s.sections.size(); ++si) {
-    const Section& sec = s.sections[si];
+  for (size_t si = 0; si < sections.size(); ++si) {
+    const Section& sec = sections[si];
     const auto& prog = s.progs[static_cast<size_t>(sec.prog)];
     if (sec.theme >= 0 && !themes.count(sec.theme)) {
       Rng trng(s.seed * 131 + static_cast<uint64_t>(sec.theme) * 17 + 5);
@@ -771,7 +761,7 @@ std::vector<float> renderSong(const Song& s) {
       }
     }
   }
-  if (!s.loop) {
+  if (closing) {
     // Closing: the tonic chord held with a last hit.
     const long barStep = bar * 16;
     for (int k = 0; k < 4; ++k) {
@@ -791,17 +781,64 @@ std::vector<float> renderSong(const Song& s) {
   applyReverb(bus, rl, rr);
   std::vector<float> out(frames * 2);
   for (size_t i = 0; i < frames; ++i) {
-    const double l = bus.dryL[i] + 0.5 * dl[i] + s.reverb * rl[i];
-    const double r = bus.dryR[i] + 0.5 * dr[i] + s.reverb * rr[i];
-    out[2 * i] = static_cast<float>(softClip(l * 0.9));
-    out[2 * i + 1] = static_cast<float>(softClip(r * 0.9));
+    out[2 * i] = static_cast<float>(bus.dryL[i] + 0.5 * dl[i] + s.reverb * rl[i]);
+    out[2 * i + 1] = static_cast<float>(bus.dryR[i] + 0.5 * dr[i] + s.reverb * rr[i]);
   }
+  return out;
+}
+
+}  // namespace
+
+StageLayout stageLayout(const Song& s) {
+  StageLayout l;
+  l.phraseEnd = framesOfBars(s, barsOf(s.sections));
+  l.loopStart = l.phraseEnd + framesOfBars(s, kHoldLeadBars);
+  l.frames = l.loopStart + framesOfBars(s, barsOf(s.holding));
+  l.rendered = l.frames + static_cast<size_t>(kRate);
+  return l;
+}
+
+double songSeconds(const Song& s) {
+  if (!s.holding.empty()) return static_cast<double>(stageLayout(s).frames) / kRate;
+  int bars = barsOf(s.sections);
+  if (!s.loop) ++bars;  // the closing chord
+  return bars * 4 * 60.0 / s.bpm + (s.loop ? 0.0 : s.tail);
+}
+
+std::vector<float> renderSong(const Song& s) {
+  std::vector<float> out;
+  if (!s.holding.empty()) {
+    // The stage's music to its phrase end, its tails ringing on for the lead bars and fading
+    // there; under it from the phrase end, the holding section rendered on a circle and repeated,
+    // so that from the loop start on the file is one turn of it, and its end meets its start.
+    const StageLayout l = stageLayout(s);
+    out = mixNotes(s, s.sections, l.loopStart, false, false, s.seed);
+    const size_t hold = l.frames - l.loopStart;
+    const auto circle = mixNotes(s, s.holding, hold, true, false, s.seed * 7 + 3);
+    out.resize(l.rendered * 2, 0.0f);
+    const size_t fadeFrom = (l.phraseEnd + l.loopStart) / 2;
+    for (size_t i = fadeFrom; i < l.loopStart; ++i) {
+      const double x = static_cast<double>(i - fadeFrom) / static_cast<double>(l.loopStart - fadeFrom);
+      const double g = std::cos(x * kPi / 2.0);
+      out[2 * i] *= static_cast<float>(g * g);
+      out[2 * i + 1] *= static_cast<float>(g * g);
+    }
+    for (size_t i = l.phraseEnd; i < l.rendered; ++i) {
+      const size_t k = (i - l.phraseEnd) % hold;
+      out[2 * i] += circle[2 * k];
+      out[2 * i + 1] += circle[2 * k + 1];
+    }
+  } else {
+    // A looping song is exactly its bars long (to the frame), so it joins itself without a seam.
+    const size_t frames = s.loop ? framesOfBars(s, barsOf(s.sections))
+                                 : static_cast<size_t>(std::llround(songSeconds(s) * kRate));
+    out = mixNotes(s, s.sections, frames, s.loop, !s.loop, s.seed);
+  }
+  for (float& v : out) v = static_cast<float>(softClip(v * 0.9));
+  // From the loop start the tone filters run on a repeating signal, so they repeat with it.
   shapeTone(s.tone, out, s.loop);
   normalize(out, 0.8);  // the level is set later, by loudness
-  if (s.lengthSeconds > 0) {
-    // The closing chord rings for half a bar, then everything fades out to the track's end.
-    const double fadeFrom = std::min(bodySec + 8 * tm.step, s.lengthSeconds - kMinFade);
-    fadeOut(out, fadeFrom, s.lengthSeconds);
+  if (!s.holding.empty()) {
     fadeEdges(out, 2, 0.005, 0.0);  // the first kick's click would start the stage with a tick
   } else if (!s.loop) {
     fadeEdges(out, 2, 0.002, 0.5);

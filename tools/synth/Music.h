@@ -83,14 +83,28 @@ struct Song {
   double tail = 3.0;        // seconds of ring-out after the last bar (songs that end)
   DrumKit kit;
   MasterTone tone;
-  // Stage tracks: the whole track lasts this long (its sections are fitted to it, then a
-  // cadence and a fade of at least kMinFade close it). 0 for the others.
+  // Stage tracks: the stage's music lasts this long, whole bars ending on a cadence, and then
+  // `holding` goes on in the same style, looping, until the boss music comes. 0 for the others.
   double lengthSeconds = 0;
+  std::vector<Section> holding;
 };
 
-constexpr double kMinFade = 2.5;
+// Bars of the holding section that play once between the stage's phrase end and the loop start,
+// while the stage music's tails ring out.
+constexpr int kHoldLeadBars = 2;
 
-// Stereo interleaved at kRate. A looping song is exactly its bars long.
+// Where a stage track's parts lie, in frames.
+struct StageLayout {
+  size_t phraseEnd = 0;  // the stage's music ends its phrase here; the holding section starts
+  size_t loopStart = 0;  // the loop runs from here to the end of the file
+  size_t frames = 0;     // the file's length: one whole holding section after loopStart
+  size_t rendered = 0;   // renderSong gives a little more, so the mastering sees the loop go on
+};
+StageLayout stageLayout(const Song& s);
+
+// Stereo interleaved at kRate. A looping song is exactly its bars long. A stage track comes back
+// as stageLayout's `rendered` frames; its file is the first `frames` of them after mastering,
+// and from loopStart on the music is one turn of a circle: its end flows into loopStart.
 std::vector<float> renderSong(const Song& s);
 double songSeconds(const Song& s);
 
@@ -99,7 +113,8 @@ double songSeconds(const Song& s);
 std::vector<Song> allSongs(const std::vector<double>& stageSeconds);
 
 // Sections filling exactly `bars` bars for a stage track: intro, themes with variations and
-// breakdowns; the last two bars are the cadence (progression `cadenceProg`).
+// breakdowns; the last two bars are the cadence (progression `cadenceProg`) into the holding
+// section's tonic.
 std::vector<Section> longStageForm(int bars, int cadenceProg, ArpStyle introArp, ArpStyle arp);
 
 }  // namespace synth

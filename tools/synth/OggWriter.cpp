@@ -10,7 +10,8 @@
 namespace synth {
 
 bool writeOgg(const std::string& path, const std::vector<float>& interleaved, int channels,
-              int rate, float quality, int serial, const std::string& title) {
+              int rate, float quality, int serial, const std::string& title,
+              long long loopStart) {
   const std::string tmp = path + ".tmp";
   std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
   if (!out) return false;
@@ -25,6 +26,7 @@ bool writeOgg(const std::string& path, const std::vector<float>& interleaved, in
   vorbis_comment_init(&vc);
   vorbis_comment_add_tag(&vc, "TITLE", title.c_str());
   vorbis_comment_add_tag(&vc, "ARTIST", "Lumavex");
+  if (loopStart >= 0) vorbis_comment_add_tag(&vc, "LOOPSTART", std::to_string(loopStart).c_str());
 
   vorbis_dsp_state vd;
   vorbis_block vb;

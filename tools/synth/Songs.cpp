@@ -382,17 +382,22 @@ Song withDistrict(Song s, const District& d) {
 
 // ---- forms
 
-// A stage track that lasts `seconds`: as many whole bars as leave room for the closing chord
-// and its fade, the last two of them the cadence (the progression added last) into the tonic.
+// A stage track whose music ends its phrase `seconds` in, where the boss music comes at 60 frames
+// a second: whole bars (the tempo eased to fit them exactly), the last two the cadence (the
+// progression added last) into the tonic. Then a holding section in the same style loops until
+// the boss music comes, however late: a groove, then the first theme over it.
 void fitStage(Song& s, double seconds, std::vector<int> cadence, ArpStyle introArp,
               ArpStyle arp) {
   s.loop = false;
   s.lengthSeconds = seconds;
   s.progs.push_back(std::move(cadence));
-  const double bar = 240.0 / s.bpm;
-  const int bars = static_cast<int>(std::floor((seconds - kMinFade - bar) / bar));
-  s.sections = longStageForm(std::max(bars, 8), static_cast<int>(s.progs.size()) - 1, introArp,
-                             arp);
+  const int bars = std::max(8, static_cast<int>(std::lround(seconds * s.bpm / 240.0)));
+  s.bpm = bars * 240.0 / seconds;
+  s.sections = longStageForm(bars, static_cast<int>(s.progs.size()) - 1, introArp, arp);
+  s.holding = {
+      {8, 0, 2, -1, false, arp, true, true, 0},
+      {8, 0, 3, 0, true, arp, true, true, 0},
+  };
 }
 
 // Boss form: no quiet intro; two themes trading places at full tilt, the second time an octave up.

@@ -21,10 +21,12 @@
 namespace {
 constexpr float kEffectQuality = 0.3f;
 constexpr float kMusicQuality = 0.4f;  // ~110-140 kbit/s: keeps the top end and the stereo image
-constexpr double kMusicLoudness = -14.0;  // LUFS, every track
+// LUFS, every track: in play the effects come to about -18.5 LUFS at full volume, and the music
+// sits 3-4 dB under them, with room left under full scale for the loudest moments.
+constexpr double kMusicLoudness = -22.0;
 constexpr double kPeakCeiling = -1.0;     // dBTP of the decoded file
-// Stage tracks end this much before the boss music starts, so a late frame never cuts them.
-constexpr double kStageLead = 0.25;
+// A stage track's holding section loops this long, at least and at most.
+constexpr double kHoldMin = 20.0, kHoldMax = 45.0;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!t.warning.empty()) std::fprintf(stderr, "%s: %s\n", stage.c_str(), t.warning.c_str());
-    stageSeconds.push_back(static_cast<double>(t.ticks) / synth::kTicksPerSecond - kStageLead);
+    stageSeconds.push_back(static_cast<double>(t.ticks) / synth::kTicksPerSecond);
   }
   const auto songs = synth::allSongs(stageSeconds);
   std::atomic<size_t> next{0};
@@ -78,8 +80,13 @@ int main(int argc, char** argv) {
       const bool stage = s.name.rfind("stage", 0) == 0, boss = s.name.rfind("boss", 0) == 0;
       std::string refusal;
       if (boss && (secs < 60.0 || !s.loop)) refusal = "boss music must loop a minute";
-      if (stage && (s.loop || s.lengthSeconds < synth::kMinFade + 10.0))
-        refusal = "a stage track plays once, as long as its stage";
+      if (stage) {
+        const auto l = synth::stageLayout(s);
+        const double hold = static_cast<double>(l.frames - l.loopStart) / synth::kRate;
+        if (s.loop || s.holding.empty() || s.lengthSeconds < 10.0 || hold < kHoldMin ||
+            hold > kHoldMax)
+          refusal = "a stage track runs as long as its stage, then holds on a loop of 20-45 s";
+      }
       if (!refusal.empty()) {
         std::lock_guard<std::mutex> lk(printMu);
         std::fprintf(stderr, "%s: %.1f s, looping %d: %s\n", s.name.c_str(), secs, s.loop,
@@ -88,6 +95,10 @@ int main(int argc, char** argv) {
         continue;
       }
       const auto mix = synth::renderSong(s);
+      // A stage track is mastered with a second past its end, so the limiter and the filters run
+      // on into the loop as the player will, then cut to its length.
+      const synth::StageLayout layout = stage ? synth::stageLayout(s) : synth::StageLayout{};
+      const long long loopStart = stage ? static_cast<long long>(layout.loopStart) : -1;
       const auto path = (fs::path(root) / "music" / (s.name + ".ogg")).string();
       // The encoder overshoots the mix's peaks a little: lower the limiter until the decoded
       // file keeps under the ceiling.
@@ -97,8 +108,9 @@ int main(int argc, char** argv) {
       for (int attempt = 0; attempt < 6; ++attempt) {
         auto pcm = mix;
         synth::master(pcm, synth::kRate, kMusicLoudness, ceiling, s.loop);
+        if (stage) pcm.resize(layout.frames * 2);
         ok = synth::writeOgg(path, pcm, 2, synth::kRate, kMusicQuality,
-                             1000 + static_cast<int>(i), s.name);
+                             1000 + static_cast<int>(i), s.name, loopStart);
         std::vector<float> decoded;
         int rate = 0;
         ok = ok && synth::decodeOgg(path, decoded, rate);
@@ -119,11 +131,18 @@ int main(int argc, char** argv) {
         ++musicFailures;
         continue;
       }
-      std::printf("%-28s %6.2f s %8ju bytes  %.0f bpm%s, %.1f LUFS, %.2f dBTP (limit %.1f)\n",
-                  ("music/" + s.name + ".ogg").c_str(),
-                  static_cast<double>(mix.size() / 2) / synth::kRate,
-                  static_cast<uintmax_t>(fs::file_size(path)), s.bpm, s.loop ? ", loops" : "",
-                  got.loudness, got.truePeak, ceiling);
+      std::string loops = s.loop ? ", loops" : "";
+      if (stage) {
+        char text[96];
+        std::snprintf(text, sizeof text, ", phrase ends %.2f s, loops from %.2f s",
+                      static_cast<double>(layout.phraseEnd) / synth::kRate,
+                      static_cast<double>(layout.loopStart) / synth::kRate);
+        loops = text;
+      }
+      std::printf("%-28s %6.2f s %8ju bytes  %.1f bpm%s, %.1f LUFS, %.2f dBTP (limit %.1f)\n",
+                  ("music/" + s.name + ".ogg").c_str(), secs,
+                  static_cast<uintmax_t>(fs::file_size(path)), s.bpm, loops.c_str(), got.loudness,
+                  got.truePeak, ceiling);
     }
   };
   std::vector<std::thread> threads;
