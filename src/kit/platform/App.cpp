@@ -213,9 +213,12 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
   stage.setWindow(sdlWindow);
   // Opened at the designed size, the window may run off a small screen: it is put on it now, and
   // again while the window manager has not yet told the frame it draws round the window (the
-  // title bar must stay reachable), for at most the first two seconds.
+  // title bar must stay reachable), for at most two seconds. The same when it comes back from
+  // full screen, to a size that may have been chosen before its frame was known.
   sdlWindow->keepOnDesktop();
-  int placingFrames = 2 * (config.fps > 0 ? config.fps : 60);
+  const int placingSpan = 2 * (config.fps > 0 ? config.fps : 60);
+  int placingFrames = placingSpan;
+  bool wasFullscreen = false;
   {
     int w = 0, h = 0;
     win->windowSize(w, h);
@@ -241,6 +244,9 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
   while (open && !stage.exitRequested()) {
     open = pumpEvents(*win);
     if (!open) break;
+    const bool fullscreen = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (wasFullscreen && !fullscreen) placingFrames = placingSpan;
+    wasFullscreen = fullscreen;
     if (placingFrames > 0) {
       sdlWindow->keepOnDesktop();
       placingFrames = sdlWindow->frameKnown() ? 0 : placingFrames - 1;
