@@ -1,5 +1,6 @@
 #include "engine/ScreenMeister.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Main.h"
@@ -15,6 +16,14 @@ kit::Stage& stage() { return kit::Stage::get(); }
 
 void notifyScene() {
   if (Main::i && Main::i->currentScene) Main::i->currentScene->resized();
+}
+
+// The automatic mode holds the window at no less than the designed 940 x 720 where the desktop
+// has room for it, else at as much of it as the room allows (the layout then zooms below 1). What
+// it asks for never exceeds the room, so the fitting of the window never shrinks it.
+kit::PixelSize designedSize() {
+  const ScreenRes& m = Settings::allResolutions.at(1);
+  return {m.width, m.height};
 }
 }  // namespace
 
@@ -59,6 +68,8 @@ double ScreenMeister::getZoom() {
   return std::floor(z * 100 + 0.5) / 100;
 }
 
+double ScreenMeister::getMenuZoom() { return std::min(1.0, getZoom()); }
+
 void ScreenMeister::setResolution(const ScreenRes& res) {
   const bool leavingFixed = res.automatic && !Settings::resolution.automatic;
   Settings::resolution = res;
@@ -66,8 +77,8 @@ void ScreenMeister::setResolution(const ScreenRes& res) {
       stage().stageHeight != res.height) {
     if (leavingFixed) {
       // The window was sized for the fixed resolution: Auto starts again from the window of a
-      // fresh start, the designed 940 x 720.
-      const ScreenRes& start = Settings::allResolutions.at(1);
+      // fresh start, the designed 940 x 720 as far as the desktop has room for it.
+      const kit::PixelSize start = kit::heldMinimum(designedSize(), stage().windowRoom());
       stage().requestWindowSize(start.width, start.height);
     } else {
       // Auto chosen again asks for 0 x 0, which leaves the player's window as it is.
@@ -83,13 +94,10 @@ void ScreenMeister::onWindowResize() {
   if (!Settings::resolution.automatic) {
     setResolution(Settings::resolution);
   } else {
-    const ScreenRes& m = Settings::allResolutions.at(1);
-    if (stage().stageWidth < m.width) {
-      stage().requestWindowSize(m.width, stage().stageHeight);
-      notifyScene();
-    }
-    if (stage().stageHeight < m.height) {
-      stage().requestWindowSize(stage().stageWidth, m.height);
+    const kit::PixelSize held = kit::heldSize({stage().stageWidth, stage().stageHeight},
+                                              designedSize(), stage().windowRoom());
+    if (held.width != stage().stageWidth || held.height != stage().stageHeight) {
+      stage().requestWindowSize(held.width, held.height);
       notifyScene();
     }
     if (Main::i) Main::i->positionDebug();

@@ -35,9 +35,8 @@ void CompleteUI::removed() {
 void CompleteUI::resized() {
   if (!completeBg) return;
   overlay::placeBackdrop(*completeBg);
-  menu->x = score->x = overlay::menuX(*completeBg);
-  menu->y = 480;
-  score->y = 70;
+  overlay::placeMenu(*menu, *completeBg, 480);
+  overlay::placeMenu(*score, *completeBg, 70);
 }
 
 void CompleteUI::update() {

@@ -30,8 +30,7 @@ void DeathUI::removed() {
 void DeathUI::resized() {
   if (!deathBg) return;
   overlay::placeBackdrop(*deathBg);
-  menu->x = overlay::menuX(*deathBg);
-  menu->y = 250;
+  overlay::placeMenu(*menu, *deathBg, 250);
 }
 
 void DeathUI::update() {

@@ -99,11 +99,16 @@ std::shared_ptr<MenuButton> MenuScene::addButton(const std::string& text,
 
 void MenuScene::positionMenu() {
   if (!menu) return;
-  const double x = ScreenMeister::getWidth() * 0.5 - 200;
-  for (auto* c : {&menu, &options, &replays, &stats, &chars, &difficulty, &stages}) (*c)->x = x;
-  menu->y = MENU_Y;
-  chars->y = CHARS_Y;
-  for (auto* c : {&options, &replays, &stats, &difficulty, &stages}) (*c)->y = PAGE_Y;
+  // On a window smaller than the designed layout every page shrinks alike, its centre line kept.
+  const double z = ScreenMeister::getMenuZoom();
+  const double x = ScreenMeister::getWidth() * 0.5 - 200 * z;
+  for (auto* c : {&menu, &options, &replays, &stats, &chars, &difficulty, &stages}) {
+    (*c)->x = x;
+    (*c)->scaleX = (*c)->scaleY = z;
+  }
+  menu->y = MENU_Y * z;
+  chars->y = CHARS_Y * z;
+  for (auto* c : {&options, &replays, &stats, &difficulty, &stages}) (*c)->y = PAGE_Y * z;
 }
 
 void MenuScene::putOn(const std::shared_ptr<kit::Sprite>& container) {

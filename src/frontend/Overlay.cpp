@@ -33,8 +33,11 @@ void placeBackdrop(kit::Sprite& bg) {
   bg.scaleX = bg.scaleY = zoom;
 }
 
-double menuX(const kit::Sprite& bg) {
-  return bg.x + GameScene::original_width / 2.0 * ScreenMeister::getZoom() - 190;
+void placeMenu(kit::Sprite& menu, const kit::Sprite& bg, double y) {
+  const double z = ScreenMeister::getMenuZoom();
+  menu.x = bg.x + GameScene::original_width / 2.0 * ScreenMeister::getZoom() - 190 * z;
+  menu.y = y * z;
+  menu.scaleX = menu.scaleY = z;
 }
 
 void takeOff(GameScene& game, const std::shared_ptr<kit::DisplayObject>& object) {

@@ -15,8 +15,10 @@ namespace overlay {
 std::shared_ptr<kit::Sprite> makeBackdrop();
 // Lays the backdrop over the play field for the current window size and zoom.
 void placeBackdrop(kit::Sprite& backdrop);
-// x of an unscaled menu container: 190 pixels left of the play field's centre line.
-double menuX(const kit::Sprite& backdrop);
+// Places an overlay's menu container: its left edge 190 pixels left of the play field's centre
+// line and its top at `y`, both in the designed 940 x 720 layout. On a window smaller than that
+// layout the menu shrinks with it (ScreenMeister::getMenuZoom); on larger ones it keeps its size.
+void placeMenu(kit::Sprite& menu, const kit::Sprite& backdrop, double y);
 // Takes an object off the game layer, when it is on it.
 void takeOff(GameScene& game, const std::shared_ptr<kit::DisplayObject>& object);
 

@@ -38,9 +38,8 @@ void PauseUI::resized() {
   if (!pauseBg) return;
   overlay::placeBackdrop(*pauseBg);
   const double zoom = ScreenMeister::getZoom();
-  menu->x = options->x = overlay::menuX(*pauseBg);
-  menu->y = 150;
-  options->y = 85;
+  overlay::placeMenu(*menu, *pauseBg, 150);
+  overlay::placeMenu(*options, *pauseBg, 85);
   countdown->x = pauseBg->x + GameScene::original_width / 2.0 * zoom;
   countdown->y = pauseBg->y + GameScene::original_height / 2.0 * zoom;
 }

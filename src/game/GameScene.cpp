@@ -108,8 +108,12 @@ void GameScene::resized() {
   ingameUI->y = gameArea->y;
   ingameUI->scaleX = ingameUI->scaleY = z;
 
-  ingameOverlay->x = gameArea->x + (z * original_width - original_width) / 2;
-  ingameOverlay->y = gameArea->y + z * original_height - TUTORIAL_HEIGHT - z * TUTORIAL_BOTTOM;
+  // The stage title and the tutorial box keep their size on larger windows; on a window smaller
+  // than the designed layout they shrink with the field, so the box stays over it.
+  const double oz = ScreenMeister::getMenuZoom();
+  ingameOverlay->scaleX = ingameOverlay->scaleY = oz;
+  ingameOverlay->x = gameArea->x + (z * original_width - oz * original_width) / 2;
+  ingameOverlay->y = gameArea->y + z * original_height - oz * TUTORIAL_HEIGHT - z * TUTORIAL_BOTTOM;
 
   // Hide what lies left, right and below the backdrop picture; nothing lies above it.
   auto& g = underGameBg->graphics;

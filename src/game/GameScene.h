@@ -50,7 +50,8 @@ class GameScene : public Scene {
   std::shared_ptr<kit::Sprite> gameBg;         // the backdrop picture (the front end's, or empty)
   std::shared_ptr<kit::Sprite> UI;             // side panel, filled by the HUD
   std::shared_ptr<kit::Sprite> ingameUI;       // over the field at its scale: boss bar and marker
-  std::shared_ptr<kit::Sprite> ingameOverlay;  // over the field, unscaled: title, tutorial box
+  // Over the field: title, tutorial box; unscaled, but shrunk on a window smaller than the layout.
+  std::shared_ptr<kit::Sprite> ingameOverlay;
 
   // The HUD and the overlays. Plain ones are made in added() unless the front end gave its own.
   GameUi ui;

@@ -13,6 +13,10 @@ void NullWindow::requestSize(int w, int h) {
   ++requests;
   lastWidth = w, lastHeight = h;
   if (!applyRequests) return;
+  if (!fullscreen) {
+    const WindowPlace p = fitWindow(w, h, x, y, usable, borders);
+    w = p.width, h = p.height, x = p.x, y = p.y;
+  }
   w = std::max(w, minWidth), h = std::max(h, minHeight);
   if (maxWidth > 0) w = std::min(w, maxWidth);
   if (maxHeight > 0) h = std::min(h, maxHeight);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/Display.h"
+#include "kit/WindowFit.h"
 
 namespace kit {
 
@@ -20,6 +21,9 @@ class Window {
   virtual void requestSize(int width, int height) = 0;
   virtual void setFullscreen(bool on) = 0;
   virtual void showCursor(bool visible) = 0;
+  // The largest inside the window may have on its desktop (the usable area less its frame), the
+  // bound every size request is fitted to; 0 x 0 when the desktop does not say.
+  virtual PixelSize room() const { return {}; }
 };
 
 // Headless window: records what was asked. With applyRequests, size and full-screen requests are
@@ -31,9 +35,15 @@ class NullWindow : public Window {
   // Limits of the "window manager" (0: none); a request beyond them is clamped, as on a desktop
   // that refuses a size larger than the screen.
   int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+  // A desktop of this usable area (none while its size is 0) and this frame: a windowed request
+  // is fitted to it as the real window's are (fitWindow), and the window moves to (x, y).
+  PixelRect usable;
+  FrameBorders borders;
+  int x = 0, y = 0;
   void requestSize(int width, int height) override;
   void setFullscreen(bool on) override;
   void showCursor(bool visible) override { cursorVisible = visible; }
+  PixelSize room() const override { return windowRoom(usable, borders); }
 };
 
 class Stage : public Container {
@@ -79,6 +89,8 @@ class Stage : public Container {
   // Asks the window for a size. A request equal to the previous one is not sent again until the
   // window has changed size, so a window manager that refuses a size cannot start a ping-pong.
   void requestWindowSize(int width, int height);
+  // The window's room on its desktop (Window::room).
+  PixelSize windowRoom() const { return window_->room(); }
   // Display-state request from the game (full screen on/off).
   void requestDisplayState(DisplayState s);
   // Ends the program after the current frame, with an orderly shutdown.

@@ -5,12 +5,31 @@
 
 namespace kit {
 
+PixelSize windowRoom(const PixelRect& usable, const FrameBorders& borders) {
+  const PixelSize room{usable.width - borders.left - borders.right,
+                       usable.height - borders.top - borders.bottom};
+  return room.known() ? room : PixelSize{};
+}
+
+PixelSize heldMinimum(PixelSize wanted, PixelSize room) {
+  if (!room.known()) return wanted;
+  return {std::min(wanted.width, room.width), std::min(wanted.height, room.height)};
+}
+
+PixelSize heldSize(PixelSize current, PixelSize least, PixelSize room) {
+  const PixelSize lo = heldMinimum(least, room);
+  if (current.width >= lo.width && current.height >= lo.height) return current;
+  PixelSize s{std::max(current.width, lo.width), std::max(current.height, lo.height)};
+  if (room.known()) s = {std::min(s.width, room.width), std::min(s.height, room.height)};
+  return s;
+}
+
 WindowPlace fitWindow(int width, int height, int x, int y, const PixelRect& usable,
                       const FrameBorders& borders) {
-  const int roomW = usable.width - borders.left - borders.right;
-  const int roomH = usable.height - borders.top - borders.bottom;
+  const PixelSize room = windowRoom(usable, borders);
   WindowPlace p{x, y, width, height};
-  if (roomW < 1 || roomH < 1 || width < 1 || height < 1) return p;
+  if (!room.known() || width < 1 || height < 1) return p;
+  const int roomW = room.width, roomH = room.height;
 
   if (width > roomW || height > roomH) {
     // Whole pixels, rounded down, so the shrunk window never passes the edge it was fitted to.

@@ -62,14 +62,77 @@ TEST_F(Screen, AutomaticModeFollowsTheWindowUnscaled) {
 
 TEST_F(Screen, AutomaticModeHoldsTheWindowAtLeast940x720) {
   stageSize(800, 600);
-  // Width first, then height with the stage width as it still is.
-  EXPECT_EQ(win()->requests, 2);
-  EXPECT_EQ(win()->lastWidth, 800);
+  // Both axes in one request.
+  EXPECT_EQ(win()->requests, 1);
+  EXPECT_EQ(win()->lastWidth, 940);
   EXPECT_EQ(win()->lastHeight, 720);
-  EXPECT_EQ(resizes->n, 3);  // once per request, once by Main.resize
-  steps(3);                  // the window manager carries the requests out
+  EXPECT_EQ(resizes->n, 2);  // once for the request, once by Main.resize
+  steps(3);                  // the window manager carries the request out
   EXPECT_EQ(kit::Stage::get().stageWidth, 940);
   EXPECT_EQ(kit::Stage::get().stageHeight, 720);
+}
+
+// An 800 x 600 screen whose window manager draws a 25-pixel title bar and 1-pixel edges: the
+// room for the window's inside is 798 x 574, less than the designed 940 x 720.
+class SmallDesktop : public Screen {
+ protected:
+  void SetUp() override {
+    Screen::SetUp();
+    win()->usable = {0, 0, 800, 600};
+    win()->borders = {25, 1, 1, 1};
+    win()->x = 1, win()->y = 25;
+    win()->fullscreen = false;
+  }
+  // Runs frames until the window has made no request for ten of them.
+  void settle() {
+    for (int quiet = 0, i = 0; quiet < 10 && i < 200; ++i) {
+      const int before = win()->requests;
+      step();
+      quiet = win()->requests == before ? quiet + 1 : 0;
+    }
+  }
+  void expectWholeInTheRoom() {
+    auto& s = kit::Stage::get();
+    EXPECT_EQ(s.stageWidth, 798);
+    EXPECT_EQ(s.stageHeight, 574);
+    EXPECT_GE(win()->x - 1, 0);
+    EXPECT_GE(win()->y - 25, 0);  // the title bar on the screen
+    EXPECT_LE(win()->x + s.stageWidth + 1, 800);
+    EXPECT_LE(win()->y + s.stageHeight + 1, 600);
+    EXPECT_EQ(ScreenMeister::getWidth(), 798);
+    EXPECT_DOUBLE_EQ(ScreenMeister::getZoom(), 0.8);
+    EXPECT_DOUBLE_EQ(Main::i->screen2D->scaleX, 1);
+    // Stable: the window asks for nothing more.
+    const int before = win()->requests;
+    steps(5);
+    ScreenMeister::onWindowResize();
+    EXPECT_EQ(win()->requests, before);
+  }
+};
+
+TEST_F(SmallDesktop, AutomaticModeFillsTheRoomAndTheLayoutZoomsBelowOne) {
+  stageSize(600, 400);  // dragged smaller than the screen
+  settle();
+  expectWholeInTheRoom();
+}
+
+TEST_F(SmallDesktop, AFixedResolutionThenAutoGivesTheWholeRoomBack) {
+  ScreenMeister::setResolution(fixed(1280, 800));
+  settle();
+  // Fitted to the room with its shape kept, stretched to the window.
+  EXPECT_EQ(kit::Stage::get().stageWidth, 798);
+  EXPECT_EQ(kit::Stage::get().stageHeight, 498);
+  EXPECT_DOUBLE_EQ(Main::i->screen2D->scaleX, 798.0 / 1280.0);
+
+  ScreenMeister::setResolution(Settings::allResolutions[0]);
+  settle();
+  expectWholeInTheRoom();
+  // And again from the window Auto left.
+  ScreenMeister::setResolution(fixed(1024, 768));
+  settle();
+  ScreenMeister::setResolution(Settings::allResolutions[0]);
+  settle();
+  expectWholeInTheRoom();
 }
 
 TEST_F(Screen, FixedResolutionStretchesEachAxis) {

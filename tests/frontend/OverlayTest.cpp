@@ -254,37 +254,43 @@ TEST_F(OverlayTest, BossBarRatioStaysWithinTheBarWhateverTheHealth) {
 
 
 TEST_F(OverlayTest, OverlaysLieOverTheFieldAtEveryZoom) {
+  // Menus keep their size on windows as large as the designed layout or larger, and shrink with
+  // a smaller one (an 800 x 600 screen), so the tally's menu stays on it.
   struct Case {
     int w, h;
-    double zoom, bgX, bgY;
-  } cases[] = {{940, 720, 1, 40, 10}, {1880, 1440, 2, 80, 20}};
+    double zoom, bgX, bgY, menuZoom;
+  } cases[] = {{940, 720, 1, 40, 10, 1}, {1880, 1440, 2, 80, 20, 1}, {800, 600, 0.83, 43.1, 8.3, 0.83}};
   startStage();
+  kit::Stage::get().nullWindow()->usable = {0, 0, 800, 600};  // a window manager keeps 800 x 600
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
     kit::Stage::get().resize(c.w, c.h);
     const double zoom = scene->zoom;
     EXPECT_DOUBLE_EQ(zoom, c.zoom);
     for (const kit::Sprite* bg : {pause->pauseBg.get(), death->deathBg.get(), done->completeBg.get()}) {
-      EXPECT_DOUBLE_EQ(bg->x, c.bgX);
-      EXPECT_DOUBLE_EQ(bg->y, c.bgY);
+      EXPECT_NEAR(bg->x, c.bgX, 1e-9);
+      EXPECT_NEAR(bg->y, c.bgY, 1e-9);
       EXPECT_DOUBLE_EQ(bg->scaleX, zoom);
       EXPECT_DOUBLE_EQ(bg->scaleY, zoom);
     }
-    // Menus are unscaled, 190 pixels left of the field's centre line.
-    const double menuX = c.bgX + 280 * zoom - 190;
+    // The menus' left edge 190 designed pixels left of the field's centre line.
+    const double menuX = c.bgX + 280 * zoom - 190 * c.menuZoom;
     for (const kit::Sprite* m : {pause->menu.get(), pause->options.get(), death->menu.get(),
                                  done->menu.get(), done->score.get()}) {
-      EXPECT_DOUBLE_EQ(m->x, menuX);
-      EXPECT_DOUBLE_EQ(m->scaleX, 1);
+      EXPECT_NEAR(m->x, menuX, 1e-9);
+      EXPECT_DOUBLE_EQ(m->scaleX, c.menuZoom);
+      EXPECT_DOUBLE_EQ(m->scaleY, c.menuZoom);
     }
-    EXPECT_EQ(pause->menu->y, 150);
-    EXPECT_EQ(pause->options->y, 85);
-    EXPECT_EQ(death->menu->y, 250);
-    EXPECT_EQ(done->menu->y, 480);
-    EXPECT_EQ(done->score->y, 70);
-    EXPECT_DOUBLE_EQ(pause->countdown->x, c.bgX + 280 * zoom);
-    EXPECT_DOUBLE_EQ(pause->countdown->y, c.bgY + 350 * zoom);
+    EXPECT_DOUBLE_EQ(pause->menu->y, 150 * c.menuZoom);
+    EXPECT_DOUBLE_EQ(pause->options->y, 85 * c.menuZoom);
+    EXPECT_DOUBLE_EQ(death->menu->y, 250 * c.menuZoom);
+    EXPECT_DOUBLE_EQ(done->menu->y, 480 * c.menuZoom);
+    EXPECT_DOUBLE_EQ(done->score->y, 70 * c.menuZoom);
+    EXPECT_NEAR(pause->countdown->x, c.bgX + 280 * zoom, 1e-9);
+    EXPECT_NEAR(pause->countdown->y, c.bgY + 350 * zoom, 1e-9);
   }
+  // The tally's three rows (Continue, Save replay, Quit) end above the 800 x 600 screen's edge.
+  EXPECT_LE(done->menu->y + (2 * 65 + 50) * done->menu->scaleY, 600);
 }
 
 TEST_F(OverlayTest, PauseMenuThenTheFourSecondCountdownThenTheMusicWhereItStopped) {

@@ -346,26 +346,34 @@ TEST_F(GameSceneTest, ReplayPlaybackRecordsNothing) {
 TEST_F(GameSceneTest, LayoutFollowsTheZoom) {
   struct Case {
     int w, h;
-    double zoom, areaX, areaY, uiX, uiY, bgX;
+    double zoom, areaX, areaY, uiX, uiY, bgX, overlayZoom;
   } cases[] = {
-      {940, 720, 1, 40, 10, 645, 30, -150},
-      {1880, 1440, 2, 80, 20, 1290, 60, -300},
+      {940, 720, 1, 40, 10, 645, 30, -150, 1},
+      {1880, 1440, 2, 80, 20, 1290, 60, -300, 1},
+      // An 800 x 600 screen: the tutorial box and the stage title shrink with the field.
+      {800, 600, 0.83, 43.1, 8.3, 545.25, 24.9, -114.6, 0.83},
   };
+  kit::Stage::get().nullWindow()->usable = {0, 0, 800, 600};  // a window manager keeps 800 x 600
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
     kit::Stage::get().resize(c.w, c.h);
     EXPECT_DOUBLE_EQ(scene->zoom, c.zoom);
-    EXPECT_DOUBLE_EQ(scene->gameArea->x, c.areaX);
-    EXPECT_DOUBLE_EQ(scene->gameArea->y, c.areaY);
+    EXPECT_NEAR(scene->gameArea->x, c.areaX, 1e-9);
+    EXPECT_NEAR(scene->gameArea->y, c.areaY, 1e-9);
     EXPECT_DOUBLE_EQ(scene->gameArea->scaleX, c.zoom);
-    EXPECT_DOUBLE_EQ(scene->UI->x, c.uiX);
-    EXPECT_DOUBLE_EQ(scene->UI->y, c.uiY);
+    EXPECT_NEAR(scene->UI->x, c.uiX, 1e-9);
+    EXPECT_NEAR(scene->UI->y, c.uiY, 1e-9);
     EXPECT_DOUBLE_EQ(scene->UI->scaleX, c.zoom);  // with the panel's frame in the backdrop
-    EXPECT_DOUBLE_EQ(scene->gameBg->x, c.bgX);
-    EXPECT_DOUBLE_EQ(scene->ingameUI->x, c.areaX);
+    EXPECT_NEAR(scene->gameBg->x, c.bgX, 1e-9);
+    EXPECT_NEAR(scene->ingameUI->x, c.areaX, 1e-9);
     EXPECT_DOUBLE_EQ(scene->ingameUI->scaleY, c.zoom);
     // The tutorial layer's top lies 185 pixels above the field's bottom at zoom 1.
-    EXPECT_DOUBLE_EQ(scene->ingameOverlay->y, c.areaY + c.zoom * 700 - 135 - c.zoom * 50);
+    const double oz = c.overlayZoom;
+    EXPECT_DOUBLE_EQ(scene->ingameOverlay->scaleX, oz);
+    EXPECT_NEAR(scene->ingameOverlay->y, c.areaY + c.zoom * 700 - 135 * oz - c.zoom * 50, 1e-9);
+    // The 560-wide box is centred on the field and never wider than it.
+    EXPECT_NEAR(scene->ingameOverlay->x, c.areaX + (c.zoom - oz) * 560 / 2, 1e-9);
+    EXPECT_LE(560 * oz, 560 * c.zoom + 1e-9);
     // At zoom 1 the left and right strips are empty and nothing lies below the picture.
     if (c.zoom == 1) {
       for (const auto& s : scene->underGameBg->graphics.shapes()) EXPECT_LE(s.w * s.h, 0);

@@ -73,6 +73,9 @@ Result run(const Run& r) {
   config.maxFrames = r.frames;
   config.width = r.width;
   config.height = r.height;
+  // A desktop the window just fills, whatever the offscreen display's own size.
+  config.desktopWidth = r.width;
+  config.desktopHeight = r.height;
   config.beforeFrame = [&](int f) {
     frame = f;
     auto& stage = kit::Stage::get();

@@ -4,8 +4,8 @@
 // replay played; options changed (a volume, the resolution, a key) and found again in
 // settings.cfg; statistics; the tutorial. On the way it takes the screenshots of every page and
 // overlay (menu_*, hud_*, overlay_*, tutorial_message) into <build>/screenshots/<W>x<H>/, at
-// 940 x 720 and at 1280 x 800; only the keyboard road's shots are taken twice, and the
-// second time it leaves out the stretches that take no shot.
+// 940 x 720, at 1280 x 800 and on an 800 x 600 screen; only the keyboard road's shots are taken
+// at every size, and after the first it leaves out the stretches that take no shot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,8 +174,15 @@ void replays(Driver& d, bool shots, bool play) {
   d.road.waitFor("the menu after the replay", inMenu).waitForCaption(Dorodiruv::QUIT);
 }
 
+// A size that is no fixed resolution: a screen smaller than the designed layout.
+bool listed(const Size& s) {
+  for (const auto& r : Settings::allResolutions)
+    if (!r.automatic && r.width == s.width && r.height == s.height) return true;
+  return false;
+}
 // The resolution that keeps the window at its size: the shots stay at the size of their folder.
-std::string resolutionLabel(const Size& s) { return s.label(); }
+// On a screen smaller than every fixed resolution that is Auto.
+std::string resolutionLabel(const Size& s) { return listed(s) ? s.label() : "Auto"; }
 
 void options(Driver& d, const Size& size, bool shots, bool comeBack) {
   Road& road = d.road;
@@ -185,8 +192,22 @@ void options(Driver& d, const Size& size, bool shots, bool comeBack) {
   if (shots) road.shot("menu_options_graphics");
   d.open(Dorodiruv::RESOLUTION, "Auto");
   if (shots) road.shot("menu_options_resolution");
+  if (!listed(size)) {
+    // A fixed resolution larger than the screen first: fitted to it, its shape kept; then Auto
+    // gives the window the whole screen back.
+    d.press("1280x800");
+    road.wait(10).waitForCaption("Auto");
+    road.then([size] {
+      EXPECT_EQ(kit::Stage::get().stageWidth, size.width);
+      EXPECT_EQ(kit::Stage::get().stageHeight, size.width * 800 / 1280);
+    });
+  }
   d.press(resolutionLabel(size));
   road.wait(10);
+  road.then([size] {
+    EXPECT_EQ(kit::Stage::get().stageWidth, size.width);
+    EXPECT_EQ(kit::Stage::get().stageHeight, size.height);
+  });
   d.press(Dorodiruv::BACK).waitForCaption(Dorodiruv::RESOLUTION);
   d.press(Dorodiruv::BACK);
   road.waitForCaption(Dorodiruv::AUDIO).wait(10);
@@ -452,6 +473,16 @@ TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
   EXPECT_EQ(road.shots.size(), 24u);
   EXPECT_EQ(r.width, 1280);
   EXPECT_EQ(r.height, 800);
+}
+
+TEST(MenuRoads, KeyboardScreenshotsAt800x600) {
+  const Size size = harness::shotSizes()[2];
+  Road road = keyboardRoad(size, false);
+  auto r = road.drive(size);
+  expectDriven(road, r);
+  EXPECT_EQ(road.shots.size(), 24u);
+  EXPECT_EQ(r.width, 800);
+  EXPECT_EQ(r.height, 600);
 }
 
 TEST(MenuRoads, MouseAllTheWay) {

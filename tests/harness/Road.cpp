@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 #include "engine/Main.h"
@@ -10,6 +9,7 @@
 #include "kit/Display.h"
 #include "kit/Stage.h"
 #include "settings/KeyConfig.h"
+#include "support/DrawnBox.h"
 #include "text/ZovadaTextField.h"
 #include "ui/menu/MenuItem.h"
 
@@ -47,33 +47,6 @@ bool within(const kit::DisplayObject* o, const kit::DisplayObject* ancestor) {
   for (; o; o = o->parent())
     if (o == ancestor) return true;
   return false;
-}
-
-struct Box {
-  double x0 = std::numeric_limits<double>::max(), y0 = x0;
-  double x1 = -x0, y1 = -x0;
-  void add(const kit::DisplayObject& o, double x, double y, double w, double h) {
-    for (kit::Point p : {kit::Point{x, y}, kit::Point{x + w, y + h}}) {
-      kit::Point g = o.localToGlobal(p);
-      x0 = std::min(x0, g.x), y0 = std::min(y0, g.y);
-      x1 = std::max(x1, g.x), y1 = std::max(y1, g.y);
-    }
-  }
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-// What an object draws, in stage pixels: its pictures and filled rectangles.
-void drawnBox(const kit::DisplayObject& o, Box& box) {
-  if (!o.visible) return;
-  if (auto* b = dynamic_cast<const kit::Bitmap*>(&o)) {
-    if (b->bitmapData) box.add(o, 0, 0, b->bitmapData->width(), b->bitmapData->height());
-    return;
-  }
-  if (auto* s = dynamic_cast<const kit::Sprite*>(&o))
-    for (const auto& sh : s->graphics.shapes())
-      if (sh.kind == kit::Graphics::Shape::RECT) box.add(o, sh.x, sh.y, sh.w, sh.h);
-  if (auto* c = dynamic_cast<const kit::Container*>(&o))
-    for (const auto& child : c->children()) drawnBox(*child, box);
 }
 
 }  // namespace
@@ -128,8 +101,7 @@ std::vector<std::string> captions() {
 }
 
 bool pointOn(kit::DisplayObject& item, double& x, double& y) {
-  Box box;
-  drawnBox(item, box);
+  const testing_support::DrawnBox box = testing_support::drawnBox(item);
   if (box.empty()) return false;
   auto& stage = kit::Stage::get();
   // The middle first, then a grid over the drawn area.

@@ -16,13 +16,15 @@ class DisplayObject;
 
 namespace harness {
 
-// Window sizes every screenshot road runs at; the shots go to <build>/screenshots/<W>x<H>/.
+// Window sizes every screenshot road runs at; the shots go to <build>/screenshots/<W>x<H>/. The
+// desktop of each run is as large as its window (harness::run), so 800 x 600 is a screen smaller
+// than the designed layout, which the game fills, zooming below 1.
 struct Size {
   int width, height;
   std::string label() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 inline const std::vector<Size>& shotSizes() {
-  static const std::vector<Size> sizes{{940, 720}, {1280, 800}};
+  static const std::vector<Size> sizes{{940, 720}, {1280, 800}, {800, 600}};
   return sizes;
 }
 

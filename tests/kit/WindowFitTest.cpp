@@ -1,4 +1,5 @@
-// Fitting a window to the usable desktop: its shape kept, its frame inside, moved only when needed.
+// The room a desktop leaves a window, the least size a window is held at within it, and fitting a
+// window to the usable desktop: its shape kept, its frame inside, moved only when needed.
 #include "kit/WindowFit.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,48 @@ TEST(WindowFit, ShrinksToTheUsableAreaAndCentresWhatWouldRunOff) {
     EXPECT_EQ(p.width, c.expected.width);
     EXPECT_EQ(p.height, c.expected.height);
   }
+}
+
+// A laptop's 1366 x 768 less a panel, and an 800 x 600 screen, each with a 25-pixel title bar.
+TEST(WindowFit, HeldSizeGrowsToTheDesignedSizeOnlyAsFarAsTheRoomAllows) {
+  const kit::FrameBorders frame{25, 1, 1, 1};
+  const kit::PixelSize laptop = kit::windowRoom({0, 0, 1366, 728}, frame);
+  const kit::PixelSize small = kit::windowRoom({0, 0, 800, 600}, frame);
+  EXPECT_EQ(laptop.width, 1364);
+  EXPECT_EQ(laptop.height, 702);
+  EXPECT_EQ(small.width, 798);
+  EXPECT_EQ(small.height, 574);
+  EXPECT_FALSE(kit::windowRoom({0, 0, 20, 20}, {20, 20, 20, 20}).known());
+  EXPECT_FALSE(kit::windowRoom({}, frame).known());
+
+  const kit::PixelSize designed{940, 720};
+  struct Case {
+    const char* name;
+    kit::PixelSize current, room, held;
+  };
+  const Case cases[] = {
+      {"room for the designed size: held at it", {800, 600}, {1918, 1054}, {940, 720}},
+      {"larger than the designed size: left alone", {1600, 900}, {1918, 1054}, {1600, 900}},
+      {"short screen: as tall as the room, as wide as designed", {700, 500}, laptop, {940, 702}},
+      {"small screen: the whole room", {600, 400}, small, {798, 574}},
+      {"already filling the small room: left alone", {798, 574}, small, {798, 574}},
+      {"wide enough, too short: only the height grows", {798, 300}, small, {798, 574}},
+      {"too short and wider than the room: cut to it, never shrunk by shape",
+       {1200, 300}, small, {798, 574}},
+      {"larger than the room (maximised) and high enough: left alone", {800, 580}, small,
+       {800, 580}},
+      {"no room known: the designed size as it is", {1, 575}, {}, {940, 720}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kit::PixelSize h = kit::heldSize(c.current, designed, c.room);
+    EXPECT_EQ(h.width, c.held.width);
+    EXPECT_EQ(h.height, c.held.height);
+  }
+  // The start of the automatic mode after a fixed resolution.
+  const kit::PixelSize start = kit::heldMinimum(designed, small);
+  EXPECT_EQ(start.width, 798);
+  EXPECT_EQ(start.height, 574);
 }
 
 }  // namespace

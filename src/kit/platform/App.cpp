@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,7 +23,8 @@ namespace {
 // The stage's requests, carried out on the SDL window.
 class SdlWindow : public Window {
  public:
-  explicit SdlWindow(SDL_Window* w) : w_(w) {}
+  // desktop: a usable area to fit to in place of the display's (width 0: the display's own).
+  SdlWindow(SDL_Window* w, PixelRect desktop) : w_(w), desktop_(desktop) {}
   void requestSize(int width, int height) override {
     if (width < 1 || height < 1) return;
     const Uint32 flags = SDL_GetWindowFlags(w_);
@@ -37,20 +39,9 @@ class SdlWindow : public Window {
     if (flags & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(w_);
     // A size larger than the desktop would run off it: the window is fitted to the usable area
     // and, if it would still run off, centred there. The resolution setting stays as chosen.
-    SDL_Rect usable{};
-    const int display = SDL_GetWindowDisplayIndex(w_);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-      SDL_SetWindowSize(w_, width, height);
-      return;
-    }
-    FrameBorders borders;
-    if (SDL_GetWindowBordersSize(w_, &borders.top, &borders.left, &borders.bottom,
-                                 &borders.right) != 0)
-      borders = {};  // not told: the inside alone is fitted
     int x = 0, y = 0;
     SDL_GetWindowPosition(w_, &x, &y);
-    const WindowPlace p =
-        fitWindow(width, height, x, y, {usable.x, usable.y, usable.w, usable.h}, borders);
+    const WindowPlace p = fitWindow(width, height, x, y, usable(), borders());
     SDL_SetWindowSize(w_, p.width, p.height);
     if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
   }
@@ -58,9 +49,47 @@ class SdlWindow : public Window {
     SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
   void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+  PixelSize room() const override { return windowRoom(usable(), borders()); }
+
+  // A window that runs off the usable area (as one opened at the designed size on a small
+  // screen does) is cut to the room, each axis by itself, and moved whole onto the area, its
+  // title bar reachable. A window that fits is left where it is; full screen is left alone.
+  void keepOnDesktop() {
+    if (SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) return;
+    const PixelRect area = usable();
+    const FrameBorders frame = borders();
+    const PixelSize r = windowRoom(area, frame);
+    if (!r.known()) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(w_, &x, &y);
+    SDL_GetWindowSize(w_, &w, &h);
+    const WindowPlace p = fitWindow(std::min(w, r.width), std::min(h, r.height), x, y, area, frame);
+    if (p.width != w || p.height != h) SDL_SetWindowSize(w_, p.width, p.height);
+    if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
+  }
+  // True once the window manager has told the window's frame (some never draw one).
+  bool frameKnown() const {
+    const FrameBorders b = borders();
+    return b.top > 0 || b.left > 0 || b.bottom > 0 || b.right > 0;
+  }
 
  private:
+  PixelRect usable() const {
+    if (desktop_.width > 0 && desktop_.height > 0) return desktop_;
+    SDL_Rect u{};
+    const int display = SDL_GetWindowDisplayIndex(w_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &u) != 0) return {};
+    return {u.x, u.y, u.w, u.h};
+  }
+  FrameBorders borders() const {
+    FrameBorders b;
+    if (SDL_GetWindowBordersSize(w_, &b.top, &b.left, &b.bottom, &b.right) != 0)
+      b = {};  // not told: the inside alone is fitted
+    return b;
+  }
+
   SDL_Window* w_;
+  PixelRect desktop_;
 };
 
 SDL_Window* g_window = nullptr;
@@ -179,7 +208,17 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
   if (config.openAudio) openAudioDevice();
 
   Stage& stage = Stage::get();
-  stage.setWindow(std::make_shared<SdlWindow>(g_window));
+  auto sdlWindow = std::make_shared<SdlWindow>(
+      g_window, PixelRect{0, 0, config.desktopWidth, config.desktopHeight});
+  stage.setWindow(sdlWindow);
+  // Opened at the designed size, the window may run off a small screen: it is put on it now, and
+  // again while the window manager has not yet told the frame it draws round the window (the
+  // title bar must stay reachable), for at most two seconds. The same when it comes back from
+  // full screen, to a size that may have been chosen before its frame was known.
+  sdlWindow->keepOnDesktop();
+  const int placingSpan = 2 * (config.fps > 0 ? config.fps : 60);
+  int placingFrames = placingSpan;
+  bool wasFullscreen = false;
   {
     int w = 0, h = 0;
     win->windowSize(w, h);
@@ -205,6 +244,13 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
   while (open && !stage.exitRequested()) {
     open = pumpEvents(*win);
     if (!open) break;
+    const bool fullscreen = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (wasFullscreen && !fullscreen) placingFrames = placingSpan;
+    wasFullscreen = fullscreen;
+    if (placingFrames > 0) {
+      sdlWindow->keepOnDesktop();
+      placingFrames = sdlWindow->frameKnown() ? 0 : placingFrames - 1;
+    }
     if (config.beforeFrame) guard([&] { config.beforeFrame(frame); });
     stage.frame();
     bool draw = true;

@@ -21,6 +21,8 @@ struct AppConfig {
   bool paced = true;       // false: no waiting between frames
   bool openAudio = true;
   int maxFrames = -1;      // stop after this many frames (< 0: run until quit)
+  // The usable area of the desktop the window is kept on, at (0, 0); 0: the display's own.
+  int desktopWidth = 0, desktopHeight = 0;
   // Before each frame's update, after the real events: scripted input goes in here.
   std::function<void(int frame)> beforeFrame;
   // After the frame's update, before drawing: false leaves this frame undrawn (no afterDraw, no

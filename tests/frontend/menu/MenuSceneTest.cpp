@@ -1,6 +1,7 @@
 // The main menu scene: page switching along the way into play and to the other pages, what
 // leaving the scene takes off the screen, the cursor after every way back from the game, and the
-// keyboard path from Start to a running stage.
+// keyboard path from Start to a running stage, and every page whole on a screen smaller than the
+// designed layout.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +21,7 @@
 #include "settings/Score.h"
 #include "sim/Player.h"
 #include "stage/GameDataMeister.h"
+#include "support/DrawnBox.h"
 #include "ui/menu/CharacterButton.h"
 #include "ui/menu/MenuBg.h"
 
@@ -214,6 +216,60 @@ TEST_F(MenuSceneTest, ResizingRecentresEveryContainerAndKeepsTheirHeights) {
   EXPECT_DOUBLE_EQ(menu->chars->y, 45);
   EXPECT_DOUBLE_EQ(menu->stages->y, 85);
   EXPECT_DOUBLE_EQ(menu->bg->overlay->x, 640);
+}
+
+// An 800 x 600 screen (full screen there, or a window filling it): every page shrinks with the
+// window and lies whole on it, the pilot page's cards and its Back row included, and its Back row
+// takes a press where it shows.
+TEST_F(MenuSceneTest, EveryPageLiesWholeOnAnEightHundredBySixHundredScreen) {
+  auto& stage = kit::Stage::get();
+  stage.nullWindow()->usable = {0, 0, 800, 600};
+  stage.nullWindow()->fullscreen = false;
+  stage.resize(800, 600);
+  steps(3);
+  ASSERT_EQ(stage.stageWidth, 800);
+  ASSERT_EQ(stage.stageHeight, 600);
+  Score::char1_stage_unlock = 5;  // all five stage rows are buttons
+
+  auto expectOnScreen = [&](const char* page, const kit::Sprite& container) {
+    SCOPED_TRACE(page);
+    steps(90);  // rows fade in, titles slide, a focused pilot grows
+    const auto box = testing_support::drawnBox(container);
+    ASSERT_FALSE(box.empty());
+    EXPECT_GE(box.x0, 0);
+    EXPECT_GE(box.y0, 0);
+    EXPECT_LE(box.x1, 800);
+    EXPECT_LE(box.y1, 600);
+  };
+  expectOnScreen("main", *menu->menu);
+  mainButton(2);
+  expectOnScreen("statistics", *menu->stats);
+  backOf(menu->statScreen->backCallback);
+  mainButton(3);
+  expectOnScreen("replays", *menu->replays);
+  backOf(menu->replaysScreen->backCallback);
+  mainButton(4);
+  for (int page = OptionsScreen::OPT_MAIN; page <= OptionsScreen::OPT_RESOLUTION; ++page) {
+    menu->optionsScreen->switchOptions(page);
+    expectOnScreen(("options " + std::to_string(page)).c_str(), *menu->options);
+  }
+  backOf(menu->optionsScreen->backCallback);
+
+  mainButton(1);
+  expectOnScreen("pilots", *menu->chars);
+  for (int side : {KeyConfig::moveRight, KeyConfig::moveLeft}) {
+    press(side);  // each pilot in turn focused, at full size with its card beside it
+    expectOnScreen("a pilot focused", *menu->chars);
+  }
+  const auto& back = lastRowButton(menu->charScreen->rows.buttons);
+  const auto box = testing_support::drawnBox(back);
+  const kit::DisplayObject* hit = stage.hitTest((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+  while (hit && hit != &back) hit = hit->parent();
+  EXPECT_EQ(hit, &back);
+  menu->openDifficulty();
+  expectOnScreen("difficulty", *menu->difficulty);
+  menu->openStages();
+  expectOnScreen("stages", *menu->stages);
 }
 
 // The game hides the cursor on every frame it plays; each way back to the menu shows it again.
