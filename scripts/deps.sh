@@ -31,8 +31,8 @@ lock_holder() {
   for f in "${LOCKS[@]}"; do
     [ -e "$f" ] || continue
     dev=$(stat -c %d "$f")
-    key=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) \
-      "$(stat -c %i "$f")")
+    key=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) \
+      $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$(stat -c %i "$f")")
     # "1: POSIX ADVISORY WRITE <pid> <maj:min:inode> 0 EOF"; waiters' lines have "->" second.
     pid=$(awk -v k="$key" '$2 != "->" && $6 == k { print $5; exit }' /proc/locks 2>/dev/null)
     if [ -n "$pid" ]; then
@@ -51,7 +51,7 @@ lock_holder() {
 # wait for the package lists' lock, so the wait is done here for both; should another program take
 # a lock between the check and the run, the failed run is tried again while time is left.
 apt_get() {
-  local deadline=$((SECONDS + LOCK_WAIT)) told="" holder rc
+  local deadline=$((SECONDS + LOCK_WAIT)) told="" holder rc left
   while :; do
     holder=$(lock_holder)
     if [ -n "$holder" ]; then
@@ -69,7 +69,8 @@ apt_get() {
       continue
     fi
     rc=0
-    $SUDO apt-get -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) "$@" || rc=$?
+    left=$((deadline > SECONDS ? deadline - SECONDS : 0))
+    $SUDO apt-get -o DPkg::Lock::Timeout="$left" "$@" || rc=$?
     if [ "$rc" -eq 0 ] || [ -z "$(lock_holder)" ]; then return "$rc"; fi
   done
 }

@@ -58,7 +58,9 @@ std::optional<int64_t> nameTime(const std::string& name) {
   return std::stoll(digits);
 }
 
-bool isSavedName(const std::string& name) { return nameTime(name).has_value(); }
+bool isSavedName(const std::string& name) {
+  return Replay::isFileName(name) && nameTime(name).has_value();
+}
 
 bool isKnownStage(const std::string& prefix) {
   const auto& known = StagePrefixes::known();

@@ -67,8 +67,8 @@ TEST_F(KilledSave, EveryKillLeavesAWholeFileAndTheNextSaveWorks) {
   }
 }
 
-// A save killed mid-write leaves its temporary. Clearing keeps it while its writer lives (the writer
-// holds its lock however old the file looks) and removes it once the writer is gone.
+// A save killed mid-write leaves its temporary. Clearing keeps it while its writer lives (the
+// writer holds its lock however old the file looks) and removes it once the writer is gone.
 TEST_F(KilledSave, ATemporaryIsClearedOnlyOnceItsWriterIsGone) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

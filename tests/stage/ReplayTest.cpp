@@ -369,7 +369,8 @@ TEST_F(ReplaySave, SavesClearTheStaleTemporariesOfSavesCutShort) {
   fs::create_directory(Replay::PATH);
   const auto minutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
   for (const char* name : {"replay_1.rep.tmp", "replay_2.rep.tmp.a1B2c3", "replay_3.rep.tmp",
-                           "replay_4.rep.tmp", "notes.rep.tmp", "replay_5.rep"}) {
+                           "replay_4.rep.tmp", "notes.rep.tmp", "replay_5.txt.tmp",
+                           "replay_5.rep"}) {
     std::ofstream(Replay::PATH + "/" + name) << "half written";
     if (std::string(name) != "replay_3.rep.tmp")  // this one was made just now
       fs::last_write_time(Replay::PATH + "/" + name, minutesAgo);
@@ -381,7 +382,7 @@ TEST_F(ReplaySave, SavesClearTheStaleTemporariesOfSavesCutShort) {
   ::close(writing);
   EXPECT_EQ(folder(), (std::vector<std::string>{"notes.rep.tmp", "replay_1767225600000.rep",
                                                 "replay_3.rep.tmp", "replay_4.rep.tmp",
-                                                "replay_5.rep"}));
+                                                "replay_5.rep", "replay_5.txt.tmp"}));
 }
 
 TEST_F(ReplaySave, FolderListingSkipsWhatIsNotAReplay) {
