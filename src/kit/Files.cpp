@@ -1,6 +1,7 @@
 #include "kit/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace kit::Files {
@@ -204,6 +206,8 @@ void writeText(const std::string& pathAsGiven, const std::string& text) {
     if (fd >= 0) tmp = pattern;
   }
   if (fd < 0) fail("cannot write", path, errno);
+  // Held until the file is closed: the temporary is in use (removeStaleTemporaries).
+  ::flock(fd, LOCK_EX | LOCK_NB);
   ::fchmod(fd, mode);
   try {
     writeAll(fd, text, path);
@@ -224,6 +228,41 @@ void writeText(const std::string& pathAsGiven, const std::string& text) {
     fail("cannot replace", path, e);
   }
   syncFolder(path);
+}
+
+namespace {
+// "<saved>.tmp" or "<saved>.tmp.XXXXXX", the names writeText gives its temporaries.
+bool isTemporaryOf(const std::string& name, bool (*isSaved)(const std::string&)) {
+  const auto at = name.rfind(".tmp");
+  if (at == std::string::npos || at == 0) return false;
+  const size_t rest = name.size() - at - 4;
+  if (rest != 0 && !(rest == 7 && name[at + 4] == '.')) return false;
+  return isSaved(name.substr(0, at));
+}
+
+// A temporary nobody writes: not changed lately, and its lock free. The lock is taken from the
+// open file, so the check holds for the very file that is then removed.
+void removeIfStale(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const long long age = static_cast<long long>(::time(nullptr)) - st.st_mtim.tv_sec;
+  if (age < STALE_TEMPORARY_SECONDS && age > -STALE_TEMPORARY_SECONDS) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+      opened.st_ino == st.st_ino && opened.st_dev == st.st_dev)
+    ::unlink(path.c_str());
+  ::close(fd);
+}
+}  // namespace
+
+void removeStaleTemporaries(const std::string& folder, bool (*isSaved)(const std::string& name)) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (isTemporaryOf(name, isSaved)) removeIfStale(it->path().string());
+  }
 }
 
 void copyFile(const std::string& from, const std::string& to) { writeText(to, readText(from)); }

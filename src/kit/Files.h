@@ -38,6 +38,14 @@ std::string readHead(const std::string& path, size_t headBytes, size_t maxBytes 
 // through to the file it names; a file that is read-only, or that we may not write, is left as it
 // is and the write fails; the new file keeps the old one's permissions. Throws FileError.
 void writeText(const std::string& path, const std::string& text);
+// Temporaries that saves into folder left behind when they were cut short (the process killed, the
+// machine off): "<name>.tmp" and "<name>.tmp.XXXXXX" beside each name isSaved accepts. Only stale
+// ones go: writeText holds a lock on its temporary while it writes, and one changed within
+// STALE_TEMPORARY_SECONDS of now is left whatever its lock, so a save that another copy of the
+// game is making at this moment is never cut. Regular files only, never a link; failures are
+// ignored (what cannot be removed now may be next time).
+constexpr int STALE_TEMPORARY_SECONDS = 10;
+void removeStaleTemporaries(const std::string& folder, bool (*isSaved)(const std::string& name));
 // Copies a file byte for byte. Throws FileError.
 void copyFile(const std::string& from, const std::string& to);
 // Renames from to to, replacing a file at to. Throws FileError.

@@ -184,8 +184,11 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
     heldFiles().insert(path);
     return;
   }
-  logError("The damaged file is kept as " + badCopyName(path, 1) + "; a new one is written");
+  // The line comes after the save and says what it did: the damaged file was moved away, so a
+  // file at the path now is the new one. A failed save has just logged why.
   save();
+  logError("The damaged file is kept as " + badCopyName(path, 1) +
+           (kit::Files::exists(path) ? "; a new one is written" : "; no new one could be written"));
 }
 
 }  // namespace SaveFile

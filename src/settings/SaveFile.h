@@ -66,7 +66,8 @@ void keepAside(const std::string& path);
 // - The text is a JSON object: apply() takes the keys; the file is left as it is.
 // - The text is damaged (not JSON, not an object, over MAX_BYTES, which is found from its size
 //   without reading it): error line, the file is moved aside by keepAside so nothing the player
-//   had is lost, then save() rewrites it. If the move fails the damaged file is left alone.
+//   had is lost, then save() rewrites it, and a line says where the damaged file went and whether
+//   the new one could be written. If the move fails the damaged file is left alone.
 // - The file cannot be read (a folder, pipe or device at the path, no permission): error line,
 //   nothing written. A file left in place, readable or not, is held: write() keeps it aside
 //   before the first save replaces it.

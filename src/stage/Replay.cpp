@@ -47,6 +47,21 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
+// The save time in a name written by Replay::save ("replay_<ms>.rep"), if it is one.
+std::optional<int64_t> nameTime(const std::string& name) {
+  static const std::string head = "replay_", tail = ".rep";
+  if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0)
+    return std::nullopt;
+  const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+  if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoll(digits);
+}
+
+bool isSavedName(const std::string& name) {
+  return Replay::isFileName(name) && nameTime(name).has_value();
+}
+
 bool isKnownStage(const std::string& prefix) {
   const auto& known = StagePrefixes::known();
   return prefix != "tutorial" && std::find(known.begin(), known.end(), prefix) != known.end();
@@ -125,6 +140,9 @@ std::string Replay::save(const Level& level, const std::string& stagePrefix,
   // Failures of the file layer travel on as they are, for the overlay to log ("cannot create
   // directory replays: File exists" when a file has that name: it is left as it is).
   if (!kit::Files::isDirectory(PATH)) kit::Files::createDirectory(PATH);
+  // Every save has a name of its own, so a save cut short leaves a temporary that no later save
+  // writes over: they go here.
+  kit::Files::removeStaleTemporaries(PATH, isSavedName);
   // Saves within the same second take the next free number, so none replaces another and the
   // name order stays the order of saving.
   int64_t n = millis;
@@ -214,17 +232,6 @@ struct FolderEntry {
   int64_t time = 0;
   Replay replay;
 };
-
-// The save time in a name written by Replay::save ("replay_<ms>.rep"), if it is one.
-std::optional<int64_t> nameTime(const std::string& name) {
-  static const std::string head = "replay_", tail = ".rep";
-  if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0)
-    return std::nullopt;
-  const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
-  if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  return std::stoll(digits);
-}
 
 int64_t modifiedMillis(const std::string& path) {
   std::error_code ec;

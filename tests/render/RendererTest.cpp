@@ -313,6 +313,7 @@ TEST_F(RendererTest, SpritesThatReachIntoTheClipFromOutsideAreDrawn) {
                                 16, 60, 1, 1, 0, 1,          // x 36..44 from a centre at 16
                                 80, 22, 1, 1, 0, 1,          // the same above: x 100..108 at y 18..26
                                 124, 100, 0, 2, 0, 1,        // scale 2: x 116..132
+                                126, 60, 0, 2, 0, 1,         // x 118..134; unscaled only from 120.3
                             },
                             false, 11);
   render();
@@ -322,6 +323,7 @@ TEST_F(RendererTest, SpritesThatReachIntoTheClipFromOutsideAreDrawn) {
   EXPECT_RGB(at(104, 45), 0, 0, 0);
   EXPECT_RGB(at(118, 100), 255, 255, 255);
   EXPECT_RGB(at(121, 100), 0, 0, 0);
+  EXPECT_RGB(at(119, 60), 255, 255, 255);
 }
 
 TEST_F(RendererTest, ChangedBitmapsAndTileSheetsReachTheScreen) {

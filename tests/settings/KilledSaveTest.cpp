@@ -1,10 +1,12 @@
 // A save killed at any moment leaves the old file or the new one, never neither, and never blocks
 // the next save.
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -21,6 +23,8 @@ std::string version(long i) {
 }
 
 class KilledSave : public TempFolder {};
+
+bool isScoreFile(const std::string& name) { return name == "score.dat"; }
 
 TEST_F(KilledSave, EveryKillLeavesAWholeFileAndTheNextSaveWorks) {
   std::mt19937 gen(12345);  // fixed: the kill moments vary, but the same way on every run
@@ -61,6 +65,41 @@ TEST_F(KilledSave, EveryKillLeavesAWholeFileAndTheNextSaveWorks) {
       if (name != "score.dat") ++others;
     ASSERT_LE(others, 1) << "kill " << kill;
   }
+}
+
+// A save killed mid-write leaves its temporary. Clearing keeps it while its writer lives (the
+// writer holds its lock however old the file looks) and removes it once the writer is gone.
+TEST_F(KilledSave, ATemporaryIsClearedOnlyOnceItsWriterIsGone) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+    for (const std::string big(16 << 20, 'x');;) kit::Files::writeText("score.dat", big);
+  // Stop the writer at a moment its temporary is there and locked (rarely, it is caught just
+  // before the lock or just after it lets go: then it goes on and is caught again).
+  bool caught = false;
+  for (int tries = 0; tries < 2000 && !caught; ++tries) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    ::kill(child, SIGSTOP);
+    int status = 0;
+    ::waitpid(child, &status, WUNTRACED);
+    const int fd = ::open("score.dat.tmp", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      caught = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+      ::close(fd);
+    }
+    if (!caught) ::kill(child, SIGCONT);
+  }
+  EXPECT_TRUE(caught) << "the writer never held its temporary's lock";
+  if (caught) {
+    fs::last_write_time("score.dat.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    kit::Files::removeStaleTemporaries(".", isScoreFile);
+    EXPECT_TRUE(fs::exists("score.dat.tmp")) << "cut from under a save in progress";
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  if (!caught) return;
+  kit::Files::removeStaleTemporaries(".", isScoreFile);
+  EXPECT_FALSE(fs::exists("score.dat.tmp"));
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
 // High scores and unlocks: lookups, the score file's bytes, damaged files and failed writes.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <climits>
 
 #include "TempFolder.h"
@@ -25,22 +22,6 @@ void expectScoreDefaults() {
   EXPECT_EQ(Score::char2_stage_unlock, 1);
 }
 
-// Makes every file write past `bytes` fail, as a full disk would (the signal is ignored so the
-// write reports the error instead of ending the process).
-struct FileSizeLimit {
-  rlimit old{};
-  void (*oldHandler)(int);
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old);
-    oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small{bytes, old.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-  }
-};
 }  // namespace
 
 TEST_F(ScoreFile, FirstStartWritesTheDefaults) {
@@ -180,6 +161,33 @@ TEST_F(ScoreFile, FullDiskLeavesTheOldFileWhole) {
 
   Score::saveScore();  // room again: the record reaches the file
   EXPECT_NE(readFile("score.dat").find(R"("char1_highscore_hard":99999)"), std::string::npos);
+}
+
+TEST_F(ScoreFile, FullDiskWhileReplacingADamagedFileClaimsNoNewFile) {
+  struct Store {
+    std::string path;
+    void (*load)();
+    const char* saveError;
+  };
+  for (const Store& store : {Store{"score.dat", Score::loadScore, "Error saving score: "},
+                             Store{"settings.cfg", Settings::loadSettings,
+                                   "Error saving settings: "}}) {
+    SCOPED_TRACE(store.path);
+    writeFile(store.path, "{damaged");
+    const size_t before = shown().size();
+    {
+      FileSizeLimit limit(32);
+      store.load();
+    }
+    const auto all = shown();
+    const std::vector<std::string> lines(all.begin() + before, all.end());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].rfind(store.saveError, 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "The damaged file is kept as " + store.path +
+                            ".bad; no new one could be written");
+    EXPECT_EQ(readFile(store.path + ".bad"), "{damaged");
+    EXPECT_FALSE(fs::exists(store.path));
+  }
 }
 
 TEST_F(ScoreFile, FolderAtThePathAndReadOnlyFolderNeverStopTheGame) {

@@ -146,6 +146,9 @@ TEST_F(PassesTest, EnemyBulletHitsTheCircle) {
     bool hit;
   } cases[] = {
       {14, 0, true}, {0, -14, true}, {14.01, 0, false}, {10, 10, false}, {9, 9, true},
+      // Off the diagonals in every quadrant: 13.9 away hits, 14.2 away (both within 14) misses.
+      {11, 8.5, true},  {-8.5, 11, true},  {-11, -8.5, true}, {8.5, -11, true},
+      {11, 9, false},   {-9, 11, false},   {-11, -9, false},  {9, -11, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);

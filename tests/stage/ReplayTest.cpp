@@ -1,7 +1,12 @@
 // The replay record: its input string, its file text both ways, which files may be played, and
 // saving into the replay folder.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -356,6 +361,28 @@ TEST_F(ReplaySave, FailedSaveThrowsAndLosesNothing) {
   fs::create_directory(Replay::PATH);
   fs::create_directory("replays/replay_1767225600000.rep");
   EXPECT_EQ(save(*level.replay), "replays/replay_1767225600001.rep");
+}
+
+// Each save has a name of its own, so nothing writes over what a save cut short left: the next
+// save clears those temporaries, but not one that another save may be writing right now.
+TEST_F(ReplaySave, SavesClearTheStaleTemporariesOfSavesCutShort) {
+  fs::create_directory(Replay::PATH);
+  const auto minutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const char* name : {"replay_1.rep.tmp", "replay_2.rep.tmp.a1B2c3", "replay_3.rep.tmp",
+                           "replay_4.rep.tmp", "notes.rep.tmp", "replay_5.txt.tmp",
+                           "replay_5.rep"}) {
+    std::ofstream(Replay::PATH + "/" + name) << "half written";
+    if (std::string(name) != "replay_3.rep.tmp")  // this one was made just now
+      fs::last_write_time(Replay::PATH + "/" + name, minutesAgo);
+  }
+  // A save still writing holds its temporary's lock.
+  const int writing = ::open("replays/replay_4.rep.tmp", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+  save(*level.replay);
+  ::close(writing);
+  EXPECT_EQ(folder(), (std::vector<std::string>{"notes.rep.tmp", "replay_1767225600000.rep",
+                                                "replay_3.rep.tmp", "replay_4.rep.tmp",
+                                                "replay_5.rep", "replay_5.txt.tmp"}));
 }
 
 TEST_F(ReplaySave, FolderListingSkipsWhatIsNotAReplay) {
