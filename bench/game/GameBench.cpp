@@ -13,12 +13,17 @@
 //   Beside it, the anonymous memory (RssAnon) of a fresh process running the game to that
 //   phase: at most 64 MB. For comparison, the same figure of a fresh process that goes the
 //   player's way with the real loop, window, renderer and audio (intro with the sound loads,
-//   main menu, stage start), and its figure in the main menu.
+//   main menu, stage start), and its figure in the main menu; and the same way in a 1920 x 1080
+//   window (the layout at zoom 1.5, as full screen on the most common desktop shows it).
+//
+//   bench_game --road-probe=<phase> [<width>x<height>]   the player's way alone, in a window of
+//                                                         that size (940 x 720 unless given)
 //
 // Runs offscreen (SDL_VIDEODRIVER=offscreen unless set). Prints the figures and targets at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -467,8 +472,9 @@ int anonProbe(int phase) {
 // device on the source folder's sounds and music) in a folder of its own, tweens on a clock of
 // 1/60 s a frame, every frame drawn. The intro loads the sounds and opens the menu; after two
 // seconds there stage 5 (Hard) starts as the stage page starts it, jumps to its boss in `phase`
-// and is flown for WARM_UP frames. Prints "menu_MB" and "anon_MB".
-int roadProbe(int phase) {
+// and is flown for WARM_UP frames, in a window of width x height with the automatic resolution.
+// Prints "menu_MB" and "anon_MB".
+int roadProbe(int phase, int width, int height) {
   namespace fs = std::filesystem;
   setenv("ALSOFT_DRIVERS", "null", 0);
   const fs::path dir = fs::temp_directory_path() / ("lvx_bench_road_" + std::to_string(getpid()));
@@ -488,8 +494,8 @@ int roadProbe(int phase) {
   kit::AppConfig config;
   config.visible = false;
   config.paced = false;
-  config.width = W;
-  config.height = H;
+  config.width = width;
+  config.height = height;
   config.beforeFrame = [&](int f) {
     frame = f;
     auto current = Main::i ? Main::i->currentScene : nullptr;
@@ -528,12 +534,14 @@ int roadProbe(int phase) {
   return 0;
 }
 
-// The figures of roadProbe(phase), run in a fresh process: {menu, play}.
-std::pair<double, double> roadMemoryMB(int phase) {
-  static std::map<int, std::pair<double, double>> cache;
-  if (auto it = cache.find(phase); it != cache.end()) return it->second;
+// The figures of roadProbe(phase, width, height), run in a fresh process: {menu, play}.
+std::pair<double, double> roadMemoryMB(int phase, int width = W, int height = H) {
+  static std::map<std::array<int, 3>, std::pair<double, double>> cache;
+  const std::array<int, 3> key{phase, width, height};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::string cmd = "/proc/" + std::to_string(getpid()) + "/exe";
-  cmd += " --road-probe=" + std::to_string(phase);
+  cmd += " --road-probe=" + std::to_string(phase) + " " + std::to_string(width) + "x" +
+         std::to_string(height);
   std::pair<double, double> mb{-1, -1};
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char line[256];
@@ -543,7 +551,7 @@ std::pair<double, double> roadMemoryMB(int phase) {
     }
     pclose(p);
   }
-  return cache[phase] = mb;
+  return cache[key] = mb;
 }
 
 // The game's frame and the bare draw of that frame's tiles in turns, each timed on its own, so
@@ -599,6 +607,9 @@ void BM_GameFrame(benchmark::State& state) {
   const auto road = roadMemoryMB(phase);
   state.counters["road_menu_MB"] = road.first;
   state.counters["road_anon_MB"] = road.second;
+  const auto roadFullHd = roadMemoryMB(phase, 1920, 1080);
+  state.counters["road_1080_menu_MB"] = roadFullHd.first;
+  state.counters["road_1080_anon_MB"] = roadFullHd.second;
   state.counters["anon_MB_here"] = anonymousMB();
 }
 
@@ -620,8 +631,15 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (argc == 2 && std::strncmp(argv[1], "--anon-probe=", 13) == 0)
     return anonProbe(std::atoi(argv[1] + 13));
-  if (argc == 2 && std::strncmp(argv[1], "--road-probe=", 13) == 0)
-    return roadProbe(std::atoi(argv[1] + 13));
+  if ((argc == 2 || argc == 3) && std::strncmp(argv[1], "--road-probe=", 13) == 0) {
+    int width = W, height = H;
+    if (argc == 3 && (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width < 1 ||
+                      height < 1 || width > 8192 || height > 8192)) {
+      std::fprintf(stderr, "bench_game: a window size reads like 1920x1080, not %s\n", argv[2]);
+      return 2;
+    }
+    return roadProbe(std::atoi(argv[1] + 13), width, height);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Collector c;
@@ -662,6 +680,10 @@ int main(int argc, char** argv) {
     std::printf("the same the player's way (intro with the sounds, menu, stage start; a fresh "
                 "process): %.1f MB; in the main menu before it: %.1f MB\n",
                 road, c.counter("BM_GameFrame", "road_menu_MB"));
+    std::printf("the same in a 1920 x 1080 window (zoom 1.5): %.1f MB; in the main menu before it: "
+                "%.1f MB\n",
+                c.counter("BM_GameFrame", "road_1080_anon_MB"),
+                c.counter("BM_GameFrame", "road_1080_menu_MB"));
   }
   benchmark::Shutdown();
   return 0;

@@ -243,13 +243,31 @@ struct Picture {
   std::function<void(cairo_t*, int, int)> draw;
   // Drawn at this many times the size and then halved (each step averages 2 x 2 pixels).
   int drawnLarger = 1;
+  // A rectangle of the picture, in its pixels, written on its own as <name>_<part>.png.
+  struct Part {
+    std::string part;
+    int x, y, w, h;
+  };
+  // When not empty the picture is written as these parts alone, not whole.
+  std::vector<Part> parts = {};
 };
 
 std::vector<Picture> pictures() {
   std::vector<Picture> v;
-  // Shipped at the size it is shown at zoom 1, drawn at twice that and halved: pixel for pixel the
-  // frame the game showed when it sampled a double-size picture at half size.
-  v.push_back({"gamebg", 1280, 720, drawGameBackdrop, 2});
+  // The game backdrop in three sizes, 100, 150 and 200 % of the designed layout's 1280 x 720, so
+  // the game can show one with a texel for every screen pixel up to zoom 2. Each is drawn at twice
+  // its size and halved: the 100 % one is pixel for pixel the frame the game showed when it
+  // sampled a double-size picture at half size. The field covers the window, so only the frame
+  // round it is written: the strips above and below the window at full width, and the sides
+  // between them (the window is 560 x 700 at (190, 10) of the layout).
+  for (int percent : {100, 150, 200}) {
+    auto at = [percent](int layoutPixels) { return layoutPixels * percent / 100; };
+    v.push_back({"gamebg_" + std::to_string(percent), at(1280), at(720), drawGameBackdrop, 2,
+                 {{"top", 0, 0, at(1280), at(10)},
+                  {"bottom", 0, at(710), at(1280), at(10)},
+                  {"left", 0, at(10), at(190), at(700)},
+                  {"right", at(750), at(10), at(530), at(700)}}});
+  }
   v.push_back({"life_active", 36, 35, [](cairo_t* c, int w, int h) { drawLifeIcon(c, w, h, true); }});
   v.push_back({"life_empty", 36, 35, [](cairo_t* c, int w, int h) { drawLifeIcon(c, w, h, false); }});
   v.push_back({"energy_active", 36, 35, [](cairo_t* c, int w, int h) { drawEnergyIcon(c, w, h, true); }});
@@ -294,6 +312,15 @@ std::vector<unsigned char> halve(const std::vector<unsigned char>& rgba, int w, 
   return out;
 }
 
+bool writePng(const std::string& path, const unsigned char* rgba, int w, int h, int stride) {
+  if (!stbi_write_png(path.c_str(), w, h, 4, rgba, stride)) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  std::printf("artgen: %s (%d x %d)\n", path.c_str(), w, h);
+  return true;
+}
+
 bool writePicture(const std::string& dir, const Picture& p) {
   const int w = p.w * p.drawnLarger, h = p.h * p.drawnLarger;
   art::Layer l(w, h);
@@ -314,12 +341,11 @@ bool writePicture(const std::string& dir, const Picture& p) {
       d[3] = (unsigned char)a;
     }
   for (int cw = w, ch = h; cw > p.w; cw /= 2, ch /= 2) rgba = halve(rgba, cw, ch);
-  std::string png = dir + "/" + p.name + ".png";
-  if (!stbi_write_png(png.c_str(), p.w, p.h, 4, rgba.data(), p.w * 4)) {
-    std::fprintf(stderr, "artgen: cannot write %s\n", png.c_str());
-    return false;
-  }
-  std::printf("artgen: %s (%d x %d)\n", png.c_str(), p.w, p.h);
+  if (p.parts.empty()) return writePng(dir + "/" + p.name + ".png", rgba.data(), p.w, p.h, p.w * 4);
+  for (const auto& part : p.parts)
+    if (!writePng(dir + "/" + p.name + "_" + part.part + ".png",
+                  &rgba[(size_t(part.y) * p.w + part.x) * 4], part.w, part.h, p.w * 4))
+      return false;
   return true;
 }
 
@@ -338,7 +364,14 @@ int main(int argc, char** argv) {
   bool ok = true;
   if (wanted("particles")) ok = ok && writeSheet(dir, "particles", particleFrames(), SHEET_WIDTH);
   if (wanted("bg_particles")) ok = ok && writeSheet(dir, "bg_particles", bgFrames(), 3 * (200 + PAD) + PAD);
+  // A picture drawn in several sizes (gamebg_100, gamebg_150, ...) is also wanted by its family name.
+  auto family = [](const std::string& n) {
+    const size_t cut = n.find_last_of('_');
+    const bool sized = cut != std::string::npos && cut + 1 < n.size() &&
+                       n.find_first_not_of("0123456789", cut + 1) == std::string::npos;
+    return sized ? n.substr(0, cut) : n;
+  };
   for (const auto& p : pictures())
-    if (ok && wanted(p.name)) ok = writePicture(dir, p);
+    if (ok && (wanted(p.name) || wanted(family(p.name)))) ok = writePicture(dir, p);
   return ok ? 0 : 1;
 }

@@ -1,15 +1,17 @@
-// The backdrop: a picture opaque but for a window of exactly the field's size, and its place in
-// the game scene at several window sizes, with the dark strips covering what it does not.
+// The backdrop: the opaque pieces of a frame round a window of exactly the field's size, and their
+// place in the game scene at several window sizes, with the dark strips covering what they do not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Main.h"
 #include "engine/ScreenMeister.h"
 #include "engine/TilesheetMeister.h"
 #include "game/GameScene.h"
+#include "kit/Assets.h"
 #include "kit/Stage.h"
 #include "settings/Settings.h"
 #include "support/Headless.h"
@@ -19,50 +21,34 @@ using testing_support::HeadlessTest;
 
 namespace {
 
-TEST(GameBG, PictureIsOpaqueButForTheFieldsWindow) {
+// Each piece of the frame, in every size, is in the build (not the stand-in), at its share of the
+// size it takes in the layout, and opaque all over: a clear texel would let the field or the
+// window's black show through the frame.
+TEST(GameBG, PiecesAreOpaquePicturesInTheBuild) {
   GameBG bg;
-  ASSERT_TRUE(bg.picture);
-  const auto& bd = *bg.picture;
-  ASSERT_EQ(bd.width(), 1280);
-  ASSERT_EQ(bd.height(), 720);
-  // Pixels 190 .. 749 by 10 .. 709 are the window over the field.
-  const uint8_t* px = bd.rgba();
-  int wrong = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < bd.height(); ++y) {
-    for (int x = 0; x < bd.width(); ++x) {
-      const bool window = x >= 190 && x < 750 && y >= 10 && y < 710;
-      const uint8_t a = px[(static_cast<size_t>(y) * bd.width() + x) * 4 + 3];
-      if (a != (window ? 0 : 255) && wrong++ == 0) firstX = x, firstY = y;
+  for (int detail : GameBG::DETAILS) {
+    SCOPED_TRACE(detail);
+    bg.showAt(detail / 100.0);
+    ASSERT_EQ(bg.detail(), detail);
+    ASSERT_EQ(bg.numChildren(), GameBG::PIECES.size());
+    for (size_t i = 0; i < GameBG::PIECES.size(); ++i) {
+      const auto& p = GameBG::PIECES[i];
+      const std::string path = GameBG::piecePath(detail, p);
+      SCOPED_TRACE(path);
+      EXPECT_TRUE(kit::Assets::exists(path));
+      const auto& piece = bg.pieces[i];
+      ASSERT_TRUE(piece && piece->bitmapData);
+      EXPECT_EQ(bg.getChildAt(i), piece);
+      EXPECT_TRUE(piece->smoothing);
+      const auto& bd = *piece->bitmapData;
+      ASSERT_EQ(bd.width() * 100, p.width * detail);
+      ASSERT_EQ(bd.height() * 100, p.height * detail);
+      const uint8_t* px = bd.rgba();
+      size_t clear = 0;
+      for (size_t t = 0; t < size_t(bd.width()) * bd.height(); ++t) clear += px[t * 4 + 3] != 255;
+      EXPECT_EQ(clear, 0u);
     }
   }
-  EXPECT_EQ(wrong, 0) << "first at (" << firstX << ", " << firstY << ")";
-}
-
-// The frame is drawn as pieces of the one picture at its own size: together they show every
-// pixel of it but the window, each once.
-TEST(GameBG, PiecesShowThePictureButTheWindowOnce) {
-  GameBG bg;
-  ASSERT_EQ(bg.numChildren(), bg.pieces.size());
-  std::vector<int> shown(1280 * 720, 0);
-  for (const auto& piece : bg.pieces) {
-    EXPECT_EQ(piece->bitmapData, bg.picture);
-    EXPECT_TRUE(piece->smoothing);
-    EXPECT_EQ(piece->x, 0);
-    EXPECT_EQ(piece->y, 0);
-    EXPECT_EQ(piece->scaleX, 1);
-    EXPECT_EQ(piece->scaleY, 1);
-    ASSERT_TRUE(piece->clipRect);
-    const auto& r = *piece->clipRect;
-    for (int y = int(r.y); y < int(r.y + r.height); ++y)
-      for (int x = int(r.x); x < int(r.x + r.width); ++x) ++shown[size_t(y) * 1280 + x];
-  }
-  int wrong = 0;
-  for (int y = 0; y < 720; ++y)
-    for (int x = 0; x < 1280; ++x) {
-      const bool window = x >= 190 && x < 750 && y >= 10 && y < 710;
-      wrong += shown[size_t(y) * 1280 + x] != (window ? 0 : 1);
-    }
-  EXPECT_EQ(wrong, 0);
 }
 
 struct Box {
@@ -74,6 +60,8 @@ struct Box {
   bool overlaps(const Box& o) const {
     return o.left < right && left < o.right && o.top < bottom && top < o.bottom;
   }
+  // Smaller by e on every side: edges that meet in sums a hair apart do not count as overlap.
+  Box inset(double e) const { return {left + e, top + e, right - e, bottom - e}; }
   Box clip(const Box& o) const {
     return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
             std::min(bottom, o.bottom)};
@@ -140,6 +128,8 @@ TEST_F(BackdropLayoutTest, WindowLiesOverTheFieldAndStripsCoverTheRestAtEverySiz
       // Taller than the layout: a strip below.
       {"automatic 1000x1000", ScreenRes(0, 0, true), 1000, 1000, 1.06, 500 - 620 * 1.06,
        500 - 430 * 1.06, 10.6, 1},
+      // Full screen on the most common desktop.
+      {"automatic 1920x1080", ScreenRes(0, 0, true), 1920, 1080, 1.5, 30, 315, 15, 2},
   };
   // The display keeps its size, as a full-screen window does.
   kit::Stage::get().nullWindow()->applyRequests = false;
@@ -182,6 +172,40 @@ TEST_F(BackdropLayoutTest, WindowLiesOverTheFieldAndStripsCoverTheRestAtEverySiz
     }
     const auto fieldTL = fieldPoint(0, 0), fieldBR = fieldPoint(560, 700);
     const Box field{fieldTL.x, fieldTL.y, fieldBR.x, fieldBR.y};
+
+    // The pieces tile the picture but the field, edge to edge and none over another, and each is
+    // drawn at a texel per window pixel or finer, so nothing of the frame is magnified; but at
+    // less than the next size's 1.5, so it holds no more than it needs.
+    const Box picture{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    double piecesArea = 0;
+    std::vector<Box> pieceBoxes;
+    for (const auto& piece : bg->pieces) {
+      const auto& bd = *piece->bitmapData;
+      const auto a = Main::i->screen2D->globalToLocal(piece->localToGlobal({0, 0}));
+      const auto b = Main::i->screen2D->globalToLocal(piece->localToGlobal({double(bd.width()), double(bd.height())}));
+      const Box box{a.x, a.y, b.x, b.y};
+      EXPECT_TRUE(picture.contains(box.inset(1e-9)));
+      EXPECT_FALSE(box.inset(1e-9).overlaps(field));
+      for (const auto& other : pieceBoxes) EXPECT_FALSE(box.inset(1e-9).overlaps(other));
+      pieceBoxes.push_back(box);
+      piecesArea += (box.right - box.left) * (box.bottom - box.top);
+      const auto ga = piece->localToGlobal({0, 0});
+      const auto gb = piece->localToGlobal({double(bd.width()), double(bd.height())});
+      const double windowPixels = c.windowW / double(kit::Stage::get().stageWidth);
+      for (double texels : {bd.width() / ((gb.x - ga.x) * windowPixels),
+                            bd.height() / ((gb.y - ga.y) * windowPixels)}) {
+        EXPECT_GE(texels, 1 - 1e-9);
+        EXPECT_LT(texels, 1.5);
+      }
+    }
+    // The sizes it left are no longer kept.
+    for (int detail : GameBG::DETAILS)
+      for (const auto& p : GameBG::PIECES)
+        EXPECT_EQ(kit::Assets::bitmapDataCached(GameBG::piecePath(detail, p)), detail == bg->detail())
+            << GameBG::piecePath(detail, p);
+    const double pictureArea = (picture.right - picture.left) * (picture.bottom - picture.top);
+    const double fieldArea = (field.right - field.left) * (field.bottom - field.top);
+    EXPECT_NEAR(piecesArea, pictureArea - fieldArea, 1e-6);
     int onScreen = 0;
     for (const auto& s : boxes) {
       EXPECT_FALSE(s.overlaps(field));
