@@ -38,7 +38,7 @@ DIFF = {
     "easy": {"speed": 0.7, "count": 0.6, "rate": 0.6, "aim": 0, "lift": [0, 0.5, 1, 0.5, 0],
              "stream": 2.0, "boss": {}},
     "normal": {"speed": 1.05, "count": 1.05, "rate": 1.05, "aim": 1,
-               "lift": [-2.5, -2.0, 0.5, 1.6, 1.9], "stream": 1.8, "boss": {}},
+               "lift": [-2.5, -2.0, -0.5, 1.6, 1.9], "stream": 1.8, "boss": {}},
     "hard": {"speed": 1.4, "count": 1.55, "rate": 1.65, "aim": 2,
              "lift": [1.2, 0.8, 0.8, -1.1, -1.4], "stream": 1.0, "boss": {5: 1.2}},
 }
@@ -334,11 +334,11 @@ BOSSES = {
             em(0, 0, "ring", "bloom", 10, 110),
             em(0, 30, "single", "aimed", 50)]),
         boss_phase(1050, "boss_three", [(280, 150), (150, 140), (410, 140)], [
-            em(0, 0, "spiral", "spiral", 12, 14, 2),
+            em(0, 0, "spiral", "spiral", 12, 15, 2),
             em(-46, 16, "fan", 40, 4, 85),
             em(46, 16, "fan", 40, 4, 85)]),
         boss_phase(1200, "boss_three", [(280, 120)], [
-            em(0, 0, "burst", "aimed_big", 6, 10, 60),
+            em(0, 0, "burst", "aimed_big", 7, 9, 55),
             em(0, 0, "rain", "bend", 9, 3, 80, 36, follow=False, spot=(40, 40)),
             em(0, 0, "rain", "bend_back", 9, 3, 80, 36, follow=False, spot=(520, 40))],
             hold=120),
@@ -371,9 +371,9 @@ BOSSES = {
             em(0, 0, "spiral", "spiral", 12, 6, 1, True),
             em(0, 30, "single", "aimed_big", 70)], hold=120),
         boss_phase(1400, "boss_five", [(280, 130), (180, 170), (380, 170)], [
-            em(0, 0, "ring", "bloom", 12, 100),
-            em(0, 0, "rain", "sparks", 8, 3, 70, 80, follow=False, spot=(60, 20)),
-            em(0, 0, "rain", "sparks", 8, 3, 70, 80, follow=False, spot=(500, 20))]),
+            em(0, 0, "ring", "bloom", 12, 90),
+            em(0, 0, "rain", "sparks", 9, 3, 70, 80, follow=False, spot=(60, 20)),
+            em(0, 0, "rain", "sparks", 9, 3, 70, 80, follow=False, spot=(500, 20))]),
         boss_phase(1550, "boss_five", [(280, 160), (230, 130), (330, 130)], [
             em(0, 0, "ring", "ring", 18, 70),
             em(-50, 20, "burst", "accel", 4, 8, 80),
