@@ -27,10 +27,10 @@ DIFFICULTIES = ["easy", "normal", "hard"]
 # How the difficulties differ: bullet speed, how many bullets (counts and firing rate) and how
 # much of the fire is aimed at the player; `lift` raises (or lowers) each stage's fire on top, in
 # steps of one stage's worth of Easy's climb. Tuned by playing (tools/playtest, both profiles):
-# Easy stays level from stage 3 on, whose waves bring more and heavier enemies of themselves,
-# so a slower player needs at most one Continue a stage; Normal's first two stages sit lower
-# (a new player's first steps) and it climbs from stage 3; Hard starts well above Normal and
-# eases off from stage 4 on.
+# Easy's lift eases off again from stage 4 on, whose waves bring more and heavier enemies of
+# themselves, so a slower player needs at most one Continue a stage; Normal's first three stages
+# sit below its base (a new player's first steps, where a slower player must get through) and it
+# climbs steeply from stage 4; Hard starts well above Normal and eases off from stage 4 on.
 # `stream` spaces the shots of the drone streams that run down the field's sides in the opening
 # and the gunners' section (flown again after every Continue): a slower player lines up under
 # them. `boss` spaces a stage's boss fire (every phase alike, so the phases keep their order).
