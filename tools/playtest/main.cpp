@@ -2,8 +2,9 @@
 // set, and a PNG of the enemy bullets over time. See README.md ("For developers").
 //
 //   lumavex_playtest [--bot human|perfect|shooting|all] [--stages 1-5] [--difficulties easy,normal,hard]
-//                    [--pilots rosa,violet] [--seeds 10] [--reaction-ms 200] [--track 10]
-//                    [--misjudge 0.2] [--jobs 4] [--plot FILE | --no-plot] [--runs]
+//                    [--pilots rosa,violet] [--seeds 10] [--profile modest|slower]
+//                    [--reaction-ms 200] [--track 10] [--misjudge 0.2] [--jobs 4]
+//                    [--plot FILE | --no-plot] [--runs]
 //
 // Each run is a process of its own (the game keeps its state in statics), --jobs at a time.
 #include <poll.h>
@@ -38,6 +39,9 @@ struct Options {
   // -1: ten for the human bot (its lives lost spread by a few between seeds, so three leave the
   // means to chance), one for the others (they do not vary).
   int seeds = -1;
+  // The human bot's eyes and hands: a profile's three figures, each of which its own option
+  // may change.
+  std::string profile = "modest";
   int reactionMs = 200;
   int tracked = 10;
   double misjudge = 0.2;
@@ -60,6 +64,20 @@ const char* diffName(GameDifficulty d) {
 }
 const char* pilotName(int p) { return p == Player::CHAR_ONE ? "Rosa" : "Violet"; }
 
+// The players the human bot stands in for: a modest one, and a slower one who reacts later,
+// keeps fewer bullets in mind and judges their speeds worse (the player a new difficulty's
+// first stages must not stop).
+struct Profile {
+  const char* name;
+  int reactionMs;
+  int tracked;
+  double misjudge;
+};
+constexpr Profile PROFILES[] = {
+    {"modest", 200, 10, 0.2},
+    {"slower", 300, 6, 0.3},
+};
+
 std::vector<std::string> split(const std::string& s) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -78,7 +96,8 @@ std::vector<std::string> split(const std::string& s) {
   std::fprintf(stderr,
                "usage: lumavex_playtest [--bot human|perfect|shooting|all] [--stages 1-5|1,3]\n"
                "         [--difficulties easy,normal,hard] [--pilots rosa,violet] [--seeds N]\n"
-               "         [--reaction-ms MS] [--track N] [--misjudge F] [--max-continues N]\n"
+               "         [--profile modest|slower] [--reaction-ms MS] [--track N] [--misjudge F]\n"
+               "         [--max-continues N]\n"
                "         [--jobs N] [--plot FILE (%%s: the bot) | --no-plot] [--runs]\n");
   std::exit(2);
 }
@@ -94,6 +113,9 @@ int number(const std::string& s, int lo, int hi, const char* what) {
 
 Options parse(int argc, char** argv) {
   Options o;
+  // A profile sets all three figures, whichever comes first; the single options win over it.
+  int reactionMs = -1, tracked = -1;
+  double misjudge = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -140,15 +162,25 @@ Options parse(int argc, char** argv) {
       }
     } else if (a == "--seeds") {
       o.seeds = number(value(), 1, 1000, "--seeds");
+    } else if (a == "--profile") {
+      const std::string v = value();
+      const Profile* found = nullptr;
+      for (const Profile& p : PROFILES)
+        if (v == p.name) found = &p;
+      if (!found) usage("unknown profile \"" + v + "\" (modest or slower)");
+      o.profile = found->name;
+      o.reactionMs = found->reactionMs;
+      o.tracked = found->tracked;
+      o.misjudge = found->misjudge;
     } else if (a == "--reaction-ms") {
-      o.reactionMs = number(value(), 0, 2000, "--reaction-ms");
+      reactionMs = number(value(), 0, 2000, "--reaction-ms");
     } else if (a == "--track") {
-      o.tracked = number(value(), 1, 100000, "--track");
+      tracked = number(value(), 1, 100000, "--track");
     } else if (a == "--misjudge") {
       const std::string v = value();
       char* end = nullptr;
-      o.misjudge = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || !(o.misjudge >= 0 && o.misjudge <= 1))
+      misjudge = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(misjudge >= 0 && misjudge <= 1))
         usage("--misjudge must be a fraction from 0 to 1, not \"" + v + "\"");
     } else if (a == "--max-continues") {
       o.maxContinues = number(value(), 0, 1000, "--max-continues");
@@ -168,6 +200,10 @@ Options parse(int argc, char** argv) {
   }
   if (o.stages.empty() || o.difficulties.empty() || o.pilots.empty() || o.bots.empty())
     usage("nothing to play");
+  if (reactionMs >= 0 || tracked >= 0 || misjudge >= 0) o.profile = "own";
+  if (reactionMs >= 0) o.reactionMs = reactionMs;
+  if (tracked >= 0) o.tracked = tracked;
+  if (misjudge >= 0) o.misjudge = misjudge;
   return o;
 }
 
@@ -254,8 +290,8 @@ struct Stat {
 void printSet(BotKind bot, const Options& o, const std::vector<RunResult>& results) {
   std::printf("\n== %s bot", botName(bot));
   if (bot == BotKind::Human)
-    std::printf(" (reaction %d ms, %d bullets tracked, speeds misjudged by up to %.0f %%)",
-                o.reactionMs, o.tracked, o.misjudge * 100);
+    std::printf(", %s player (reaction %d ms, %d bullets tracked, speeds misjudged by up to %.0f %%)",
+                o.profile.c_str(), o.reactionMs, o.tracked, o.misjudge * 100);
   std::printf(": means over the seeds; lost = health points lost (fewest-most)\n");
   std::printf("%-5s %-6s %-6s %4s %6s %12s %5s %7s %6s %5s %5s %5s %-26s %6s %9s\n", "stage",
               "diff", "pilot", "runs", "end s", "lost", "cont", "score", "boss s", "mean",

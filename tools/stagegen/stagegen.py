@@ -26,15 +26,21 @@ DIFFICULTIES = ["easy", "normal", "hard"]
 
 # How the difficulties differ: bullet speed, how many bullets (counts and firing rate) and how
 # much of the fire is aimed at the player; `lift` raises (or lowers) each stage's fire on top, in
-# steps of one stage's worth of Easy's climb. Tuned by playing (tools/playtest): Normal starts a
-# little above Easy and climbs more gently; Hard starts well above Normal and eases off from
-# stage 4 on, whose waves bring more and heavier enemies of themselves.
+# steps of one stage's worth of Easy's climb. Tuned by playing (tools/playtest, both profiles):
+# Easy's lift eases off again from stage 4 on, whose waves bring more and heavier enemies of
+# themselves, so a slower player needs at most one Continue a stage; Normal's first three stages
+# sit below its base (a new player's first steps, where a slower player must get through) and it
+# climbs steeply from stage 4; Hard starts well above Normal and eases off from stage 4 on.
+# `stream` spaces the shots of the drone streams that run down the field's sides in the opening
+# and the gunners' section (flown again after every Continue): a slower player lines up under
+# them. `boss` spaces a stage's boss fire (every phase alike, so the phases keep their order).
 DIFF = {
-    "easy": {"speed": 0.7, "count": 0.6, "rate": 0.6, "aim": 0, "lift": [0, 1, 2, 3, 4]},
+    "easy": {"speed": 0.7, "count": 0.6, "rate": 0.6, "aim": 0, "lift": [0, 0.5, 1, 0.5, 0],
+             "stream": 2.0, "boss": {}},
     "normal": {"speed": 1.05, "count": 1.05, "rate": 1.05, "aim": 1,
-               "lift": [0.8, 1.0, 1.5, 1.9, 2.2]},
+               "lift": [-2.5, -2.0, -1.0, 1.6, 2.0], "stream": 1.8, "boss": {}},
     "hard": {"speed": 1.4, "count": 1.55, "rate": 1.65, "aim": 2,
-             "lift": [1.2, 0.8, 0.8, -1.1, -1.4]},
+             "lift": [1.2, 0.8, 0.8, -1.1, -1.4], "stream": 1.0, "boss": {5: 1.2}},
 }
 
 TITLES = {
@@ -179,13 +185,14 @@ class PatternBook:
         self.s = s
         self.diff = diff
         self.patterns = {}
+        self.spacing = 1.0  # stretches every firing interval (the boss's `boss` spacing)
 
     def count(self, n, minimum=1):
         return max(minimum, int(round(n * self.d["count"] * stage_count(self.s, self.diff))))
 
     def every(self, ticks, minimum=8):
         rate = self.d["rate"] * stage_density(self.s, self.diff)
-        return max(minimum, int(round(ticks / rate)))
+        return max(minimum, int(round(ticks * self.spacing / rate)))
 
     def add(self, name, nodes, offset_y=0):
         p = {"name": name, "repeat": True, "nodes": nodes}
@@ -224,7 +231,7 @@ class PatternBook:
         opposite side; mirrored fires a twin turning the other way."""
         # Streams thicken more gently than the other shapes.
         rate = self.d["rate"]
-        g = max(3, int(round(gap * (1 / rate) ** (1.0 if rate < 1 else 0.7)
+        g = max(3, int(round(gap * self.spacing * (1 / rate) ** (1.0 if rate < 1 else 0.7)
                              / math.sqrt(stage_density(self.s, self.diff)))))
         shots = int(round(360.0 / step))
         if arms == 2:
@@ -254,6 +261,7 @@ def wave_patterns(book):
     # Drones: light single shots.
     book.single("drone_aim", "aimed", 80)
     book.single("drone_down", "down", 55)
+    book.single("drone_stream", "down", 55 * book.d["stream"])
     book.burst("drone_burst", "aimed", 2 + (s >= 3), 7, 100)
     # Gunners: fans and bursts.
     book.fan("gunner_fan", 40 if s < 3 else 60, 3 + (s >= 2) + (s >= 4), 95)
@@ -274,6 +282,7 @@ def wave_patterns(book):
 def boss_patterns(book):
     s = book.s
     specs = BOSSES[s]["phases"]
+    book.spacing = book.d["boss"].get(s, 1.0)
     for k, phase in enumerate(specs, start=1):
         for j, em in enumerate(phase["emitters"], start=1):
             name = "boss%d_p%d_e%d" % (s, k, j)
@@ -313,7 +322,7 @@ BOSSES = {
             em(50, 20, "rain", "down", 5, 4, 50, 60),
             em(0, 10, "single", "aimed_big", 100)]),
         boss_phase(1000, "boss_two", [(280, 150), (280, 110)], [
-            em(0, 0, "spiral", "spiral", 15, 6, 1, True),
+            em(0, 0, "spiral", "spiral", 15, 8, 1, True),
             em(0, 30, "burst", "aimed", 3, 7, 90)], hold=120),
         boss_phase(1150, "boss_two", [(280, 140), (170, 180), (390, 180)], [
             em(0, 0, "ring", "ring", 14, 80),
@@ -325,13 +334,13 @@ BOSSES = {
             em(0, 0, "ring", "bloom", 10, 110),
             em(0, 30, "single", "aimed", 50)]),
         boss_phase(1050, "boss_three", [(280, 150), (150, 140), (410, 140)], [
-            em(0, 0, "spiral", "spiral", 12, 10, 2),
+            em(0, 0, "spiral", "spiral", 12, 15, 2),
             em(-46, 16, "fan", 40, 4, 85),
             em(46, 16, "fan", 40, 4, 85)]),
         boss_phase(1200, "boss_three", [(280, 120)], [
-            em(0, 0, "burst", "aimed_big", 4, 12, 80),
-            em(0, 0, "rain", "bend", 7, 3, 80, 45, follow=False, spot=(40, 40)),
-            em(0, 0, "rain", "bend_back", 7, 3, 80, 45, follow=False, spot=(520, 40))],
+            em(0, 0, "burst", "aimed_big", 7, 9, 55),
+            em(0, 0, "rain", "bend", 9, 3, 80, 36, follow=False, spot=(40, 40)),
+            em(0, 0, "rain", "bend_back", 9, 3, 80, 36, follow=False, spot=(520, 40))],
             hold=120),
         boss_phase(1350, "boss_three", [(280, 150), (220, 190), (340, 190)], [
             em(0, 0, "ring", "ring", 14, 75, True),
@@ -359,12 +368,12 @@ BOSSES = {
             em(-50, 10, "fan", 40, 4, 80),
             em(50, 10, "fan", 40, 4, 80)]),
         boss_phase(1250, "boss_five", [(280, 150), (280, 110)], [
-            em(0, 0, "spiral", "spiral", 12, 7, 1, True),
+            em(0, 0, "spiral", "spiral", 12, 6, 1, True),
             em(0, 30, "single", "aimed_big", 70)], hold=120),
         boss_phase(1400, "boss_five", [(280, 130), (180, 170), (380, 170)], [
-            em(0, 0, "ring", "bloom", 12, 100),
-            em(0, 0, "rain", "sparks", 8, 3, 70, 80, follow=False, spot=(60, 20)),
-            em(0, 0, "rain", "sparks", 8, 3, 70, 80, follow=False, spot=(500, 20))]),
+            em(0, 0, "ring", "bloom", 12, 90),
+            em(0, 0, "rain", "sparks", 9, 3, 70, 80, follow=False, spot=(60, 20)),
+            em(0, 0, "rain", "sparks", 9, 3, 70, 80, follow=False, spot=(500, 20))]),
         boss_phase(1550, "boss_five", [(280, 160), (230, 130), (330, 130)], [
             em(0, 0, "ring", "ring", 18, 70),
             em(-50, 20, "burst", "accel", 4, 8, 80),
@@ -589,8 +598,8 @@ def stage_waves(s):
     t += 300
     tl.wave(t, "drone", "drone_aim", 460, -40, path_dive(240, 90), count=4, gap=40, dx=-120)
     t += 300
-    tl.wave(t, "drone", "drone_down", 80, -40, path_stream(), count=5, gap=30)
-    tl.wave(t + 15, "drone", "drone_down", 480, -40, path_stream(), count=5, gap=30)
+    tl.wave(t, "drone", "drone_stream", 80, -40, path_stream(), count=5, gap=30)
+    tl.wave(t + 15, "drone", "drone_stream", 480, -40, path_stream(), count=5, gap=30)
     t += 330
     tl.wave(t, "drone", "drone_aim", 80, -40, path_swoop(1), count=4, gap=35)
     t += 260
@@ -611,8 +620,8 @@ def stage_waves(s):
         tl.wave(t + 20, "drone", "drone_burst", 500, -40, path_zigzag(), count=3, gap=45, dx=-60)
         t += 380
     tl.wave(t, "gunner", "gunner_accel", 280, -40, path_dive(180, 160))
-    tl.wave(t + 30, "drone", "drone_down", 60, -40, path_stream(), count=6, gap=25, dx=20)
-    tl.wave(t + 30, "drone", "drone_down", 500, -40, path_stream(), count=6, gap=25, dx=-20)
+    tl.wave(t + 30, "drone", "drone_stream", 60, -40, path_stream(), count=6, gap=25, dx=20)
+    tl.wave(t + 30, "drone", "drone_stream", 500, -40, path_stream(), count=6, gap=25, dx=-20)
     t += 480
 
     # -- First heavy: a tank with escorts.
