@@ -84,12 +84,11 @@ void logLoadFailure(const std::string& error) {
 }
 
 // Music is read from its file as it plays, so a file taken away or damaged after loading shows
-// only now. One line, replaced by the next such line, never one a frame.
-void logPlayFailure(const kit::Sound& sound) {
+// only when a track starts. One line, replaced by the next such line, never one a frame.
+void logPlayFailure(const kit::Sound& sound, const std::string& error) {
   std::string name = "a track";
   for (const auto& [track, s] : SoundMeister::BGM)
     if (s.get() == &sound) name = "music/" + track + ".ogg";
-  const std::string error = sound.playError();
   OakLog::error("Music not played: " + name + (error.empty() ? "" : " (" + error + ")"), 300,
                 "music-play");
 }
@@ -244,16 +243,24 @@ void SoundMeister::playMultiSound(const std::vector<SoundPtr>& sounds, double pa
   }
 }
 
-void SoundMeister::startChannel(const SoundPtr& sound, double position) {
-  currentMusicChannel = sound->playChannel(position, *musicTransform);
+// A looping track loops inside its stream, with no gap, so no channel's end restarts anything; a
+// track played once ends silent.
+void SoundMeister::startChannel(const SoundPtr& sound, double position, bool loop) {
+  currentMusicChannel = loop ? sound->playLoop(position, *musicTransform)
+                             : sound->playChannel(position, *musicTransform);
   if (!currentMusicChannel) {
-    logPlayFailure(*sound);
+    logPlayFailure(*sound, sound->playError());
     return;
   }
+  // The file is opened off the frame: one that no longer plays is heard of a frame or so later,
+  // and leaves the music as a refusal at the start would have.
   const int gen = generation;
   const kit::SoundChannel* ch = currentMusicChannel.get();
-  currentMusicChannel->onSoundComplete = [ch, gen] {
-    if (gen == generation) loopListener(ch);
+  std::weak_ptr<kit::Sound> weak = sound;
+  currentMusicChannel->onPlayError = [ch, gen, weak](const std::string& error) {
+    if (gen != generation || ch != currentMusicChannel.get()) return;
+    currentMusicChannel = nullptr;
+    if (auto s = weak.lock()) logPlayFailure(*s, error);
   };
 }
 
@@ -271,15 +278,7 @@ void SoundMeister::playMusic(const SoundPtr& sound, bool loop) {
   if (currentMusicChannel) currentMusicChannel->stop();
   currentLoop = loop;
   currentMusic = sound;
-  startChannel(sound, 0.0);
-}
-
-void SoundMeister::loopListener(const kit::SoundChannel* channel) {
-  if (!currentLoop || !currentMusic || !musicTransform) return;
-  // Only the current channel's end restarts the track; an older channel that was replaced
-  // must not start a second copy of the music.
-  if (channel != currentMusicChannel.get()) return;
-  startChannel(currentMusic, 0.0);
+  startChannel(sound, 0.0, loop);
 }
 
 void SoundMeister::stopMusic() {
@@ -305,23 +304,22 @@ void SoundMeister::resumePaused() {
   if (currentMusicChannel && currentMusicChannel->playing()) currentMusicChannel->stop();
   currentLoop = pausedLoop;
   currentMusic = pausedMusic;
-  startChannel(pausedMusic, pausedPosition);
+  startChannel(pausedMusic, pausedPosition, pausedLoop);
 }
 
 void SoundMeister::changeMusicVolume() {
   if (!musicTransform) return;
   musicTransform->volume = percent(Settings::musicVolume) / 100.0;
   if (!currentMusicChannel || !currentMusic) return;
-  // The volume is taken when a channel starts, so the track goes on from where it is on a new
-  // one; a track that has ended starts again from the beginning.
-  const double position = currentMusicChannel->position();
-  auto old = currentMusicChannel;
-  startChannel(currentMusic, position);
-  if (!currentMusicChannel) {  // no new channel could be had: keep the old one
-    currentMusicChannel = old;
+  // The playing track takes the new volume where it is, on its own channel.
+  if (currentMusicChannel->playing()) {
+    currentMusicChannel->setVolume(musicTransform->volume);
     return;
   }
-  old->stop();
+  // A track that has ended or was stopped starts again from the beginning, at the new volume.
+  auto old = currentMusicChannel;
+  startChannel(currentMusic, 0.0, currentLoop);
+  if (!currentMusicChannel) currentMusicChannel = old;  // no new channel could be had
 }
 
 void SoundMeister::reset() {

@@ -2,7 +2,8 @@
 // Every sound of the game: 17 named effects, two lists of splat variants picked at random and the
 // music tracks by name. All of them load once at start-up, counted by the intro scene's progress
 // bar; effects play with the effect volume and a stereo pan, one music track plays at a time with
-// the music volume, once or looping, and can be paused and resumed where it was.
+// the music volume, once or looping with no gap from its loop start, and can be paused and resumed
+// where it was.
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,8 +75,6 @@ class SoundMeister {
 
   static void playBGM(const std::string& name, bool loop);
   static void playMusic(const SoundPtr& sound, bool loop);
-  // "soundComplete" of a music channel: restarts the current track when it loops.
-  static void loopListener(const kit::SoundChannel* channel);
   static void stopMusic();
   static void pauseCurrent();
   static void resumePaused();
@@ -88,6 +87,6 @@ class SoundMeister {
   static void reset();
 
  private:
-  static void startChannel(const SoundPtr& sound, double position);
+  static void startChannel(const SoundPtr& sound, double position, bool loop);
   static SoundPtr* effectSlot(const std::string& name);
 };

@@ -21,21 +21,30 @@ enum class SoundKind {
   Music,   // streamed while it plays
 };
 
-// One playing music stream.
+// One playing music stream. Its file is opened and decoded off the main thread: a channel is
+// returned at once, and a file that turns out not to play is reported later (onPlayError).
 class SoundChannel {
  public:
   virtual ~SoundChannel() = default;
   // Silences the channel for good; no "soundComplete" follows, even one already on its way.
   virtual void stop() = 0;
-  // Seconds into the sound; 0 once the channel has ended or been stopped.
+  // Seconds into the sound (for a looping channel, the place in the track, back at the loop
+  // start after each turn); 0 once the channel has ended or been stopped.
   virtual double position() const = 0;
-  // True from the start until the channel ends by itself or is stopped.
+  // True from the start until the channel ends by itself, is stopped or turns out not to play.
   virtual bool playing() const = 0;
   // True once playback has reached the end by itself (false for a stopped channel).
   virtual bool ended() const = 0;
+  // Changes the volume (0 to 1) of the sound as it plays, with no break in it.
+  virtual void setVolume(double) {}
   // "soundComplete": called once, on the main thread between frames, when playback reaches the
-  // end by itself. Set it right after starting the channel.
+  // end by itself; never for a looping channel, which has no end. Set it right after starting
+  // the channel.
   std::function<void()> onSoundComplete;
+  // Called once, on the main thread between frames, with the reason ("file missing", ...) when
+  // the channel's sound turns out not to play; the channel is silent from then on. Never after
+  // stop.
+  std::function<void(const std::string& reason)> onPlayError;
 };
 
 class Sound {
@@ -48,12 +57,20 @@ class Sound {
   // effect is cut. Does nothing for a music sound or once the device is closed.
   virtual void play(const SoundTransform& transform) = 0;
   // Starts a music channel at start seconds (one play-through to the end). Returns nullptr when
-  // the sound cannot be played (an effect, no device any more, or a music file that no longer
-  // opens).
+  // the sound cannot be played at all (an effect, no device any more); a music file that no
+  // longer opens is found out by the channel (onPlayError).
   virtual std::shared_ptr<SoundChannel> playChannel(double start,
                                                     const SoundTransform& transform) = 0;
-  // Why the last playChannel of a music sound returned nullptr ("file missing", ...); "" after
-  // one that worked, or when the back end gives no reason.
+  // Starts a music channel at start seconds that plays to the end and goes on, with no gap, from
+  // the loop start (loopStart()) for as long as it is not stopped. A back end that cannot loop
+  // inside the stream plays it once.
+  virtual std::shared_ptr<SoundChannel> playLoop(double start, const SoundTransform& transform) {
+    return playChannel(start, transform);
+  }
+  // Seconds into the sound where a loop goes back to.
+  virtual double loopStart() const { return 0.0; }
+  // Why the last playChannel or playLoop of a music sound returned nullptr; "" after one that
+  // returned a channel, or when the back end gives no reason.
   virtual std::string playError() const { return ""; }
 };
 

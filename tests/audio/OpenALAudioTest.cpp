@@ -370,8 +370,17 @@ TEST_F(MusicFileTest, AFileGoneOrDamagedAfterLoadingIsNotPlayedAndSaysWhy) {
   };
   for (const auto& c : cases) {
     c.change();
-    EXPECT_EQ(sound.playChannel(0.0, {1.0, 0.0}), nullptr) << c.what;
-    EXPECT_EQ(sound.playError(), c.error) << c.what;
+    // The file is opened off the main thread: the channel hears why it cannot play.
+    auto ch = sound.playChannel(0.0, {1.0, 0.0});
+    ASSERT_NE(ch, nullptr) << c.what;
+    std::vector<std::string> reasons;
+    ch->onPlayError = [&](const std::string& r) { reasons.push_back(r); };
+    kit::waitForMusic();
+    EXPECT_TRUE(reasons.empty()) << "not before the main thread's drain";
+    kit::MainThread::drain();
+    EXPECT_EQ(reasons, std::vector<std::string>{c.error}) << c.what;
+    EXPECT_FALSE(ch->playing()) << c.what;
+    EXPECT_FALSE(ch->ended()) << c.what;
     EXPECT_EQ(kit::audioStats().streams, 0) << c.what;
     EXPECT_LT(rms(render(0.2)).left, 1e-6) << c.what;
     restore();
@@ -379,9 +388,12 @@ TEST_F(MusicFileTest, AFileGoneOrDamagedAfterLoadingIsNotPlayedAndSaysWhy) {
   // Back in place, the same sound plays it again.
   auto ch = sound.playChannel(1.0, {1.0, 0.0});
   ASSERT_NE(ch, nullptr);
-  EXPECT_EQ(sound.playError(), "");
+  bool failed = false;
+  ch->onPlayError = [&](const std::string&) { failed = true; };
   EXPECT_GT(rms(render(0.5)).left, 0.01);
   EXPECT_NEAR(ch->position(), 1.5, 0.05);
+  kit::MainThread::drain();
+  EXPECT_FALSE(failed);
 }
 
 TEST_F(MusicFileTest, AFileCutOrOverwrittenWhileItPlaysEndsTheTrackThere) {
@@ -543,7 +555,7 @@ TEST_F(SoundMeisterLoopbackTest, EveryFileLoadsAndEveryEffectSounds) {
   }
 }
 
-TEST_F(SoundMeisterLoopbackTest, ALoopingTrackStartsAgainAfterItsEnd) {
+TEST_F(SoundMeisterLoopbackTest, ALoopingTrackGoesOnFromItsStartOnTheSameChannel) {
   loadAll();
   Settings::musicVolume = 100;
   SoundMeister::playBGM("boss1", true);
@@ -554,10 +566,10 @@ TEST_F(SoundMeisterLoopbackTest, ALoopingTrackStartsAgainAfterItsEnd) {
   SoundMeister::resumePaused();
   auto first = SoundMeister::currentMusicChannel;
   const auto out = play(1.0);
-  EXPECT_NE(SoundMeister::currentMusicChannel, first);
+  EXPECT_EQ(SoundMeister::currentMusicChannel, first);
   ASSERT_NE(SoundMeister::currentMusicChannel, nullptr);
   EXPECT_TRUE(SoundMeister::currentMusicChannel->playing());
-  EXPECT_NEAR(SoundMeister::currentMusicChannel->position(), 0.5, 0.1);
+  EXPECT_NEAR(SoundMeister::currentMusicChannel->position(), 0.5, 0.05);
   EXPECT_GT(rms(std::vector<float>(out.end() - 2 * kRate / 5, out.end())).left, 0.01);
 }
 

@@ -35,7 +35,9 @@ class FakeChannel : public kit::SoundChannel, public std::enable_shared_from_thi
     if (playing_) ev_->push_back("stop " + name);
     playing_ = false;
     ended_ = false;
+    failed_ = false;
   }
+  void setVolume(double v) override { ev_->push_back("volume " + name + " " + fmt(v)); }
   double position() const override { return playing_ ? pos : 0.0; }
   bool playing() const override { return playing_; }
   bool ended() const override { return ended_; }
@@ -49,12 +51,22 @@ class FakeChannel : public kit::SoundChannel, public std::enable_shared_from_thi
       if (c && c->ended_ && c->onSoundComplete) c->onSoundComplete();
     });
   }
+  // The file turns out not to play: the reason follows between frames, unless stopped first.
+  void fail(const std::string& reason) {
+    playing_ = false;
+    failed_ = true;
+    std::weak_ptr<FakeChannel> self = weak_from_this();
+    kit::MainThread::post([self, reason] {
+      auto c = self.lock();
+      if (c && c->failed_ && c->onPlayError) c->onPlayError(reason);
+    });
+  }
   std::string name;
   double pos;
 
  private:
   Events* ev_;
-  bool playing_ = true, ended_ = false;
+  bool playing_ = true, ended_ = false, failed_ = false;
 };
 
 class FakeSound : public kit::Sound {
@@ -69,13 +81,20 @@ class FakeSound : public kit::Sound {
   }
   std::shared_ptr<kit::SoundChannel> playChannel(double start,
                                                  const kit::SoundTransform& t) override {
+    return start_(start, t, "");
+  }
+  std::shared_ptr<kit::SoundChannel> playLoop(double start, const kit::SoundTransform& t) override {
+    return start_(start, t, " loop");
+  }
+  std::shared_ptr<kit::SoundChannel> start_(double start, const kit::SoundTransform& t,
+                                            const std::string& loop) {
     if (!refusal.empty()) {
       ev_->push_back("refused " + name);
       return nullptr;
     }
     auto c = std::make_shared<FakeChannel>(name, start, ev_);
     channels.push_back(c);
-    ev_->push_back("start " + name + "@" + fmt(start) + " vol " + fmt(t.volume));
+    ev_->push_back("start " + name + "@" + fmt(start) + " vol " + fmt(t.volume) + loop);
     return c;
   }
   std::string playError() const override { return refusal; }
@@ -245,7 +264,7 @@ TEST_F(SoundMeisterTest, AFailedLoadCountsAsDoneWithOneRedLineAndPlaysNothing) {
   SoundMeister::playBGM("stage1", true);
   SoundMeister::playBGM("boss1", true);  // not loaded: the stage music goes on
   EXPECT_EQ(SoundMeister::lastSong, "boss1");
-  EXPECT_EQ(events, (Events{"start stage1@0 vol 1"}));
+  EXPECT_EQ(events, (Events{"start stage1@0 vol 1 loop"}));
   EXPECT_TRUE(channel()->playing());
 }
 
@@ -315,23 +334,21 @@ TEST_F(SoundMeisterTest, BgmRestartsFromTheTopAndLoopsOnlyWhenAsked) {
   EXPECT_TRUE(events.empty());  // played once: silent now
   EXPECT_EQ(SoundMeister::lastSong, "stage1");
 
+  // A looping track loops inside its channel: nothing starts it again.
   SoundMeister::playBGM("boss1", true);
-  for (int i = 0; i < 3; ++i) {
-    channel()->finish();
-    frame();
-  }
-  EXPECT_EQ(events, (Events{"start boss1@0 vol 0.6", "start boss1@0 vol 0.6",
-                            "start boss1@0 vol 0.6", "start boss1@0 vol 0.6"}));
-  EXPECT_TRUE(channel()->playing());
+  EXPECT_EQ(events, (Events{"start boss1@0 vol 0.6 loop"}));
+  // Should it end all the same (its file failed as it played), it stays silent.
+  channel()->finish();
+  frame();
+  EXPECT_EQ(events, (Events{"start boss1@0 vol 0.6 loop"}));
 }
 
 TEST_F(SoundMeisterTest, ZeroMusicVolumeStillLoops) {
   loadAll();
   Settings::musicVolume = 0;
   SoundMeister::playBGM("boss2", true);
-  channel()->finish();
-  frame();
-  EXPECT_EQ(events, (Events{"start boss2@0 vol 0", "start boss2@0 vol 0"}));
+  EXPECT_EQ(events, (Events{"start boss2@0 vol 0 loop"}));
+  EXPECT_TRUE(channel()->playing());
 }
 
 TEST_F(SoundMeisterTest, PauseRemembersThePlaceAndResumeGoesOnWithTheNewVolume) {
@@ -346,32 +363,35 @@ TEST_F(SoundMeisterTest, PauseRemembersThePlaceAndResumeGoesOnWithTheNewVolume) 
   SoundMeister::changeMusicVolume();
   SoundMeister::stopMusic();
   SoundMeister::resumePaused();
-  EXPECT_EQ(events, (Events{"start boss3@0 vol 0.8", "stop boss3", "start pause@0 vol 0.8",
-                            "start pause@0 vol 0.4", "stop pause", "stop pause",
-                            "start boss3@12.5 vol 0.4"}));
+  EXPECT_EQ(events, (Events{"start boss3@0 vol 0.8 loop", "stop boss3",
+                            "start pause@0 vol 0.8 loop", "volume pause 0.4", "stop pause",
+                            "start boss3@12.5 vol 0.4 loop"}));
   EXPECT_EQ(SoundMeister::lastSong, "pause");
-  events.clear();
-  channel()->finish();  // and it keeps looping
-  frame();
-  EXPECT_EQ(events, (Events{"start boss3@0 vol 0.4"}));
+  EXPECT_TRUE(SoundMeister::currentLoop);
 }
 
-TEST_F(SoundMeisterTest, VolumeChangeStartsTheNewChannelBeforeStoppingTheOld) {
+// The volume goes to the channel that plays, where it is: no new channel, and so no refusal
+// when the track's file has gone meanwhile (the open file plays on).
+TEST_F(SoundMeisterTest, AVolumeChangeIsAppliedToThePlayingChannel) {
+  ZovadaFonts::init();
+  auto log = std::make_shared<OakLog>();
   loadAll();
   Settings::musicVolume = 100;
   SoundMeister::playBGM("stage2", true);
   auto first = SoundMeister::currentMusicChannel;
   channel()->pos = 7.25;
-  Settings::musicVolume = 30;
-  SoundMeister::changeMusicVolume();
-  EXPECT_EQ(events, (Events{"start stage2@0 vol 1", "start stage2@7.25 vol 0.3", "stop stage2"}));
-  EXPECT_NE(SoundMeister::currentMusicChannel, first);
-  EXPECT_TRUE(SoundMeister::currentLoop);
-  // the replaced channel can never restart the music
-  events.clear();
-  static_cast<FakeChannel*>(first.get())->finish();
+  fakeOf(SoundMeister::BGM["stage2"])->refusal = "file missing";
+  for (int v : {30, 20, 10}) {
+    Settings::musicVolume = v;
+    SoundMeister::changeMusicVolume();
+  }
   frame();
-  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(events, (Events{"start stage2@0 vol 1 loop", "volume stage2 0.3",
+                            "volume stage2 0.2", "volume stage2 0.1"}));
+  EXPECT_EQ(SoundMeister::currentMusicChannel, first);
+  EXPECT_EQ(SoundMeister::currentMusicChannel->position(), 7.25);
+  EXPECT_TRUE(SoundMeister::currentLoop);
+  EXPECT_TRUE(log->texts().empty());
 }
 
 TEST_F(SoundMeisterTest, AnEndedOrStoppedTrackPausedAndResumedPlaysAgainFromTheStart) {
@@ -387,7 +407,7 @@ TEST_F(SoundMeisterTest, AnEndedOrStoppedTrackPausedAndResumedPlaysAgainFromTheS
   SoundMeister::playBGM("pause", true);
   SoundMeister::stopMusic();
   SoundMeister::resumePaused();
-  EXPECT_EQ(events, (Events{"start pause@0 vol 1", "stop pause", "start stats@0 vol 1"}));
+  EXPECT_EQ(events, (Events{"start pause@0 vol 1 loop", "stop pause", "start stats@0 vol 1"}));
   events.clear();
   channel()->finish();  // still once only
   frame();
@@ -400,7 +420,7 @@ TEST_F(SoundMeisterTest, AnEndedOrStoppedTrackPausedAndResumedPlaysAgainFromTheS
   events.clear();
   SoundMeister::pauseCurrent();
   SoundMeister::resumePaused();
-  EXPECT_EQ(events, (Events{"start stage3@0 vol 1"}));
+  EXPECT_EQ(events, (Events{"start stage3@0 vol 1 loop"}));
   EXPECT_TRUE(SoundMeister::currentLoop);
 }
 
@@ -419,17 +439,17 @@ TEST_F(SoundMeisterTest, AVolumeChangeAfterAOneShotTrackEndedPlaysItAgainFromThe
   EXPECT_FALSE(SoundMeister::currentLoop);
 }
 
-TEST_F(SoundMeisterTest, PausingBetweenALoopsEndAndItsRestartResumesFromTheTop) {
+TEST_F(SoundMeisterTest, PausingAfterALoopingChannelEndedResumesFromTheTop) {
   loadAll();
   SoundMeister::playBGM("boss4", true);
-  channel()->finish();  // its "soundComplete" is still on the way
+  channel()->finish();  // its file failed as it played; its "soundComplete" is on the way
   SoundMeister::pauseCurrent();
   SoundMeister::playBGM("pause", true);
-  frame();  // the stale completion must not start boss4 over the pause music
+  frame();  // the completion must not start boss4 over the pause music
   SoundMeister::stopMusic();
   SoundMeister::resumePaused();
-  EXPECT_EQ(events, (Events{"start boss4@0 vol 1", "start pause@0 vol 1", "stop pause",
-                            "start boss4@0 vol 1"}));
+  EXPECT_EQ(events, (Events{"start boss4@0 vol 1 loop", "start pause@0 vol 1 loop", "stop pause",
+                            "start boss4@0 vol 1 loop"}));
 }
 
 // Music is read from its file as it plays: a file taken away after loading is found out only when
@@ -454,8 +474,8 @@ TEST_F(SoundMeisterTest, ATrackThatNoLongerPlaysLeavesOneRedLineAndSilence) {
   SoundMeister::resumePaused();
   SoundMeister::changeMusicVolume();
   frame();
-  EXPECT_EQ(events, (Events{"start pause@0 vol 1", "stop pause", "refused boss2",
-                            "start pause@0 vol 1", "stop pause", "refused boss2"}));
+  EXPECT_EQ(events, (Events{"start pause@0 vol 1 loop", "stop pause", "refused boss2",
+                            "start pause@0 vol 1 loop", "stop pause", "refused boss2"}));
   EXPECT_EQ(log->texts().size(), 1u);
 
   // Once the file is back, the track plays again.
@@ -463,6 +483,33 @@ TEST_F(SoundMeisterTest, ATrackThatNoLongerPlaysLeavesOneRedLineAndSilence) {
   SoundMeister::playBGM("boss2", true);
   ASSERT_NE(SoundMeister::currentMusicChannel, nullptr);
   EXPECT_TRUE(SoundMeister::currentMusicChannel->playing());
+}
+
+// The file is opened off the frame, so most refusals come a frame or so after the start: the
+// same one line, and the music is left as a refusal at the start leaves it. A channel that was
+// replaced before its refusal came says nothing.
+TEST_F(SoundMeisterTest, ARefusalThatComesLaterLeavesTheSameLineAndSilence) {
+  ZovadaFonts::init();
+  auto log = std::make_shared<OakLog>();
+  loadAll();
+  SoundMeister::playBGM("boss5", true);
+  channel()->fail("damaged: no end of its audio found in its last 256 KB");
+  frame();
+  EXPECT_EQ(SoundMeister::currentMusicChannel, nullptr);
+  EXPECT_EQ(log->texts(),
+            (std::vector<std::string>{"Music not played: music/boss5.ogg (damaged: no end of its "
+                                      "audio found in its last 256 KB)"}));
+  SoundMeister::changeMusicVolume();  // meets no channel
+  SoundMeister::pauseCurrent();
+  EXPECT_EQ(SoundMeister::pausedPosition, 0.0);
+
+  SoundMeister::playBGM("stage4", false);
+  auto stale = std::static_pointer_cast<FakeChannel>(SoundMeister::currentMusicChannel);
+  SoundMeister::playBGM("stage5", false);
+  stale->fail("file missing");
+  frame();
+  EXPECT_EQ(log->texts().size(), 1u);
+  EXPECT_TRUE(channel()->playing());
 }
 
 TEST_F(SoundMeisterTest, MusicCallsWithNoMusicDoNothing) {

@@ -1,67 +1,113 @@
 #include "kit/platform/audio/OggReader.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "kit/Files.h"
 
 namespace kit::audio {
+namespace {
+
+std::function<void(size_t)>& readHook() {
+  static std::function<void(size_t)> hook;
+  return hook;
+}
+
+constexpr size_t kPageHeader = 27;
+// Candidate pages checked in one window: a window of page look-alikes is refused, not ground
+// through at 64 KB a candidate.
+constexpr int kMaxCandidates = 64;
+
+// The length of the Ogg page that starts at p when its header and body lie within [p, stop) and
+// its checksum holds; 0 otherwise.
+size_t wholePageAt(const unsigned char* p, const unsigned char* stop) {
+  if (stop - p < static_cast<long>(kPageHeader) || std::memcmp(p, "OggS", 4) != 0 || p[4] != 0)
+    return 0;
+  const size_t segments = p[26];
+  const size_t headerLen = kPageHeader + segments;
+  if (static_cast<size_t>(stop - p) < headerLen) return 0;
+  size_t bodyLen = 0;
+  for (size_t i = 0; i < segments; ++i) bodyLen += p[kPageHeader + i];
+  if (static_cast<size_t>(stop - p) < headerLen + bodyLen) return 0;
+  unsigned char header[kPageHeader + 255];
+  std::memcpy(header, p, headerLen);
+  ogg_page page{header, static_cast<long>(headerLen), const_cast<unsigned char*>(p + headerLen),
+                static_cast<long>(bodyLen)};
+  ogg_page_checksum_set(&page);  // writes the checksum the page should carry
+  return std::memcmp(header + 22, p + 22, 4) == 0 ? headerLen + bodyLen : 0;
+}
+
+}  // namespace
+
+void setFileReadHook(std::function<void(size_t)> hook) { readHook() = std::move(hook); }
+
+long OggReader::Source::readAt(int64_t at, void* out, size_t n) const {
+  if (cancel && cancel->load()) return -1;
+  if (at < 0 || at >= size) return 0;
+  n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), size - at));
+  if (bytes) {
+    std::memcpy(out, bytes->data() + at, n);
+    return static_cast<long>(n);
+  }
+  if (readHook()) readHook()(n);
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, static_cast<char*>(out) + got, n - got,
+                              static_cast<off_t>(at + static_cast<int64_t>(got)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;  // cut short since it was opened
+    got += static_cast<size_t>(r);
+    if (cancel && cancel->load()) return -1;
+  }
+  return static_cast<long>(got);
+}
 
 size_t OggReader::readCb(void* ptr, size_t size, size_t nmemb, void* src) {
-  auto* c = static_cast<Cursor*>(src);
+  auto* s = static_cast<Source*>(src);
   const size_t want = size * nmemb;
-  const size_t left = c->bytes->size() - c->pos;
-  const size_t n = want < left ? want : left;
-  std::memcpy(ptr, c->bytes->data() + c->pos, n);
-  c->pos += n;
-  return size ? n / size : 0;
+  const int64_t left = s->end - s->pos;
+  const size_t n = left <= 0 ? 0 : static_cast<size_t>(std::min<int64_t>(left, want));
+  const long got = n ? s->readAt(s->pos, ptr, n) : 0;
+  // libvorbisfile tells a failed read from the end of the stream by errno alone.
+  if (got < 0) {
+    errno = EIO;
+    return 0;
+  }
+  if (got == 0) errno = 0;
+  s->pos += got;
+  return size ? static_cast<size_t>(got) / size : 0;
 }
 
 int OggReader::seekCb(void* src, ogg_int64_t offset, int whence) {
-  auto* c = static_cast<Cursor*>(src);
-  const auto size = static_cast<ogg_int64_t>(c->bytes->size());
+  auto* s = static_cast<Source*>(src);
   ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(c->pos);
-  else if (whence == SEEK_END) base = size;
+  if (whence == SEEK_CUR) base = s->pos;
+  else if (whence == SEEK_END) base = s->end;
   const ogg_int64_t to = base + offset;
-  if (to < 0 || to > size) return -1;
-  c->pos = static_cast<size_t>(to);
+  if (to < 0 || to > s->end) return -1;
+  s->pos = to;
   return 0;
 }
 
-long OggReader::tellCb(void* src) { return static_cast<long>(static_cast<Cursor*>(src)->pos); }
-
-size_t OggReader::fileReadCb(void* ptr, size_t size, size_t nmemb, void* src) {
-  auto* f = static_cast<std::FILE*>(src);
-  const size_t n = std::fread(ptr, size, nmemb, f);
-  // libvorbisfile tells a failed read from the end of the file by errno alone.
-  if (n == 0 && std::ferror(f) && errno == 0) errno = EIO;
-  return n;
-}
-
-int OggReader::fileSeekCb(void* src, ogg_int64_t offset, int whence) {
-  return ::fseeko(static_cast<std::FILE*>(src), static_cast<off_t>(offset), whence);
-}
-
-long OggReader::fileTellCb(void* src) {
-  return static_cast<long>(::ftello(static_cast<std::FILE*>(src)));
-}
+long OggReader::tellCb(void* src) { return static_cast<long>(static_cast<Source*>(src)->pos); }
 
 OggReader::~OggReader() { close(); }
 
 void OggReader::close() {
   if (open_) ov_clear(&vf_);  // no close callback: the file is closed here, after the decoder
   open_ = false;
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  cursor_ = Cursor{};
+  if (source_.fd >= 0) ::close(source_.fd);
+  const std::atomic<bool>* cancel = source_.cancel;
+  source_ = Source{};
+  source_.cancel = cancel;
 }
 
 bool OggReader::open(Bytes bytes, std::string& error) {
@@ -70,12 +116,9 @@ bool OggReader::open(Bytes bytes, std::string& error) {
     error = "empty file";
     return false;
   }
-  cursor_.bytes = std::move(bytes);
-  cursor_.pos = 0;
-  return openSource(&cursor_,
-                    ov_callbacks{&OggReader::readCb, &OggReader::seekCb, nullptr,
-                                 &OggReader::tellCb},
-                    error);
+  source_.bytes = std::move(bytes);
+  source_.size = static_cast<int64_t>(source_.bytes->size());
+  return openSource(error);
 }
 
 bool OggReader::openFile(const std::string& path, std::string& error) {
@@ -96,22 +139,52 @@ bool OggReader::openFile(const std::string& path, std::string& error) {
     ::close(fd);
     return false;
   }
-  file_ = ::fdopen(fd, "rb");
-  if (!file_) {
-    ::close(fd);
-    error = "cannot read file";
-    return false;
-  }
-  return openSource(file_,
-                    ov_callbacks{&OggReader::fileReadCb, &OggReader::fileSeekCb, nullptr,
-                                 &OggReader::fileTellCb},
-                    error);
+  source_.fd = fd;
+  source_.size = static_cast<int64_t>(st.st_size);
+  return openSource(error);
 }
 
-bool OggReader::openSource(void* source, ov_callbacks callbacks, std::string& error) {
-  damaged_ = false;
-  if (ov_open_callbacks(source, &vf_, nullptr, 0, callbacks) != 0) {
+// Looks for the last whole page in the stream's last TAIL_WINDOW bytes, from the end backwards,
+// and ends the stream there for the decoder.
+bool OggReader::findAudioEnd(std::string& error) {
+  const int64_t from = std::max<int64_t>(0, source_.size - static_cast<int64_t>(TAIL_WINDOW));
+  std::vector<unsigned char> tail(static_cast<size_t>(source_.size - from));
+  const long got = source_.readAt(from, tail.data(), tail.size());
+  if (got < 0) {
+    error = source_.cancel && source_.cancel->load() ? "cancelled" : "cannot read file";
+    return false;
+  }
+  const unsigned char* begin = tail.data();
+  const unsigned char* stop = begin + got;
+  int candidates = 0;
+  for (long at = got - static_cast<long>(kPageHeader); at >= 0; --at) {
+    const unsigned char* p = begin + at;
+    if (p[0] != 'O' || std::memcmp(p, "OggS", 4) != 0) continue;
+    if (++candidates > kMaxCandidates) break;
+    if (const size_t len = wholePageAt(p, stop)) {
+      source_.end = from + (p - begin) + static_cast<int64_t>(len);
+      return true;
+    }
+  }
+  char head[4] = {};
+  if (source_.readAt(0, head, 4) != 4 || std::memcmp(head, "OggS", 4) != 0) {
     error = "not an Ogg Vorbis file";
+  } else {
+    error = "damaged: no end of its audio found";
+    if (from > 0) error += " in its last " + std::to_string(TAIL_WINDOW >> 10) + " KB";
+  }
+  return false;
+}
+
+bool OggReader::openSource(std::string& error) {
+  damaged_ = false;
+  loopStart_ = 0;
+  if (!findAudioEnd(error)) return false;
+  source_.pos = 0;
+  const ov_callbacks callbacks{&OggReader::readCb, &OggReader::seekCb, nullptr,
+                               &OggReader::tellCb};
+  if (ov_open_callbacks(&source_, &vf_, nullptr, 0, callbacks) != 0) {
+    error = source_.cancel && source_.cancel->load() ? "cancelled" : "not an Ogg Vorbis file";
     return false;
   }
   open_ = true;
@@ -129,6 +202,21 @@ bool OggReader::openSource(void* source, ov_callbacks callbacks, std::string& er
   channels_ = info->channels;
   rate_ = static_cast<int>(info->rate);
   totalFrames_ = total;
+  // A tag that names no frame of the track is no loop point: the track loops from its start.
+  if (const vorbis_comment* vc = ov_comment(&vf_, -1)) {
+    for (int i = 0; i < vc->comments; ++i) {
+      const char* c = vc->user_comments[i];
+      if (!c || static_cast<size_t>(vc->comment_lengths[i]) < 11 ||
+          ::strncasecmp(c, "LOOPSTART=", 10) != 0)
+        continue;
+      const std::string value(c + 10, static_cast<size_t>(vc->comment_lengths[i]) - 10);
+      if (value.empty() || value.size() > 18 ||
+          !std::all_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        continue;
+      const int64_t frame = std::stoll(value);
+      if (frame < totalFrames_) loopStart_ = frame;
+    }
+  }
   return true;
 }
 

@@ -32,6 +32,8 @@ constexpr int kStreamBuffers = 4;      // per music channel
 constexpr long kStreamFrames = 8192;   // per buffer: 4 x 8192 frames is ~0.75 s queued at 44.1 kHz
 constexpr long kRenderChunk = 1024;    // loopback renders in steps no longer than a buffer
 constexpr auto kServiceInterval = std::chrono::milliseconds(10);
+// How long closing the device waits for the loader and the music thread, both together.
+constexpr auto kExitWait = std::chrono::milliseconds(500);
 
 double clampVolume(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 double clampPan(double p) { return std::isfinite(p) ? std::clamp(p, -1.0, 1.0) : 0.0; }
@@ -54,8 +56,10 @@ struct LoadJob {
 
 class Device : public std::enable_shared_from_this<Device> {
  public:
-  // Guards every OpenAL call and everything below; recursive because a sound or channel dropped
-  // while it is held locks it again in its destructor.
+  // Guards every OpenAL call, the music channels' shared state and everything below. It is held
+  // for OpenAL calls and bookkeeping only, never across a file read or a decode, so an effect or
+  // a frame never waits for music. Recursive because a sound or channel dropped while it is held
+  // locks it again in its destructor.
   std::recursive_mutex mu;
   ALCdevice* dev = nullptr;
   ALCcontext* ctx = nullptr;
@@ -69,41 +73,53 @@ class Device : public std::enable_shared_from_this<Device> {
   int voiceCount = 0;
   uint64_t serial = 0;
   long steals = 0;
+  // Music channels that open, play or are over but not yet let go of by the music feed.
   std::vector<std::shared_ptr<Stream>> streams;
   std::set<ALuint> buffers;
   size_t effectBytes = 0;
 
-  // The loader thread: loads one file at a time, and between loads keeps the music fed.
-  std::thread worker;
+  // Held by whoever feeds the music (the music thread, or a loopback render in tests): the
+  // channels' files and decoders belong to its holder. The main thread's calls never take it.
+  std::mutex feedMu;
+
+  // The loader thread loads one file at a time; the music thread opens the music channels'
+  // files and keeps them fed.
+  std::thread loader, music;
   std::mutex qmu;
-  std::condition_variable qcv, idleCv;
+  std::condition_variable qcv, musicCv, idleCv;
   std::deque<LoadJob> jobs;
-  bool quit = false;
-  std::atomic<bool> quitting{false};  // read by a running decode, so shutdown need not wait for it
-  bool workerDone = false;
+  bool quit = false, musicWake = false;
+  // Read by every file read and decode, so shutdown need not wait for one.
+  std::atomic<bool> quitting{false};
+  bool loaderDone = false, musicDone = false;
   int busy = 0;
 
   ~Device() {
-    // Never closed (the program left without closeAudioDevice): at least stop the thread.
+    // Never closed (the program left without closeAudioDevice): at least stop the threads.
     {
       std::lock_guard<std::mutex> lk(qmu);
       quit = true;
+      quitting = true;
     }
     qcv.notify_all();
-    if (worker.joinable()) {
-      if (worker.get_id() == std::this_thread::get_id()) worker.detach();
-      else worker.join();
+    musicCv.notify_all();
+    for (std::thread* t : {&loader, &music}) {
+      if (!t->joinable()) continue;
+      if (t->get_id() == std::this_thread::get_id()) t->detach();
+      else t->join();
     }
   }
 
-  void stopWorker();
+  void stopThreads();
   bool init(ALCdevice* d, const ALCint* attrs, std::string& error);
   void shutdown();
   void enqueue(LoadJob job);
-  void workerMain();
+  void loaderMain();
+  void musicMain();
+  void wakeMusic();
+  void feedMusic();
   void runJob(LoadJob& job);
   static void postFailure(LoadJob& job, const std::string& error);
-  void service();
   void playEffect(ALuint buffer, const SoundTransform& t);
 };
 
@@ -141,99 +157,64 @@ class EffectSound : public Sound {
   size_t bytes_;
 };
 
-// One music channel: reads its track from its file and decodes it a few buffers ahead.
+// A stretch of the track inside a buffer: a looping track's buffer may end one turn and begin
+// the next.
+struct Span {
+  int64_t frame = 0;  // where in the track it starts
+  long frames = 0;
+};
+
+// One music channel. The main thread makes it and may stop it, change its volume or ask where it
+// is at any time; the music feed alone opens its file, decodes it a few buffers ahead, and hands
+// the buffers to OpenAL.
 class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> {
  public:
-  enum class State { Playing, Ended, Stopped };
+  enum class State { Opening, Playing, Ended, Stopped, Failed };
 
-  Stream(std::shared_ptr<Device> d, std::string path)
-      : dev_(std::move(d)), path_(std::move(path)) {}
+  Stream(std::shared_ptr<Device> d, std::string path, double start, const SoundTransform& t,
+         bool loop, int64_t loopStart)
+      : dev_(std::move(d)),
+        path_(std::move(path)),
+        start_(std::isfinite(start) && start > 0 ? start : 0.0),
+        loop_(loop),
+        loopStart_(loopStart),
+        volume_(clampVolume(t.volume)),
+        pan_(clampPan(t.pan)) {}
   ~Stream() override {
     std::lock_guard<std::recursive_mutex> lk(dev_->mu);
     releaseLocked();
-  }
-
-  // Called with the device locked. False with a reason when the file no longer opens or decodes,
-  // or no source could be had.
-  bool start(double startSeconds, const SoundTransform& t, std::string& error) {
-    if (!reader_.openFile(path_, error)) return false;
-    channels_ = reader_.channels();
-    rate_ = reader_.rate();
-    format_ = channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    scratch_.resize(static_cast<size_t>(kStreamFrames * channels_));
-    int64_t startFrame = 0;
-    if (std::isfinite(startSeconds) && startSeconds > 0)
-      startFrame = static_cast<int64_t>(std::llround(startSeconds * rate_));
-    if (startFrame >= reader_.totalFrames()) {
-      finishLocked();  // starting at or past the end: it ends at once
-      return true;
-    }
-    if (startFrame > 0 && !reader_.seekFrame(startFrame)) {
-      startFrame = 0;
-      reader_.seekFrame(0);
-    }
-    baseFrame_ = startFrame;
-
-    alGetError();
-    alGenSources(1, &source_);
-    if (alGetError() != AL_NO_ERROR) {
-      source_ = 0;
-      error = "no audio source free";
-      return false;
-    }
-    alGenBuffers(kStreamBuffers, bufs_.data());
-    if (alGetError() != AL_NO_ERROR) {
-      alDeleteSources(1, &source_);
-      source_ = 0;
-      bufs_.fill(0);
-      error = "out of audio memory";
-      return false;
-    }
-    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
-    alSourcef(source_, AL_GAIN, static_cast<float>(clampVolume(t.volume)));
-    if (channels_ == 1) {
-      placeSource(source_, t.pan);
-    } else {
-      alSource3f(source_, AL_POSITION, 0.0f, 0.0f, -1.0f);
-      // Stereo music goes straight to the speakers instead of being virtualised at +-30 degrees.
-      if (dev_->directChannels) alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    }
-    int queued = 0;
-    for (int i = 0; i < kStreamBuffers && fillLocked(i); ++i) ++queued;
-    if (queued == 0) {
-      // Not one note before the end the file claims: it changed since it was loaded. Refused
-      // rather than ended, or a looping track would open it again every frame.
-      releaseLocked();
-      error = "damaged audio data";
-      return false;
-    }
-    alSourcePlay(source_);
-    dev_->streams.push_back(shared_from_this());
-    return true;
   }
 
   void stop() override {
     std::lock_guard<std::recursive_mutex> lk(dev_->mu);
     if (state_ == State::Stopped) return;
     state_ = State::Stopped;
-    releaseLocked();
-    auto& s = dev_->streams;
-    s.erase(std::remove_if(s.begin(), s.end(), [this](auto& p) { return p.get() == this; }),
-            s.end());
+    releaseLocked();  // its file is closed by the music feed, which drops it
   }
 
   double position() const override {
     std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+    if (state_ == State::Opening) return start_;
     if (state_ != State::Playing || !dev_->open || !source_ || drainedLocked()) return 0.0;
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
-    return static_cast<double>(baseFrame_ + offset) / rate_;
+    // The offset counts from the first buffer still queued; the spans say where in the track
+    // each of its frames lies.
+    long left = offset;
+    int64_t frame = 0;
+    for (int i : queue_) {
+      for (const Span& s : spans_[static_cast<size_t>(i)]) {
+        if (left < s.frames) return static_cast<double>(s.frame + left) / rate_;
+        left -= s.frames;
+        frame = s.frame + s.frames;
+      }
+    }
+    return static_cast<double>(frame) / rate_;
   }
 
   bool playing() const override {
     std::lock_guard<std::recursive_mutex> lk(dev_->mu);
-    return state_ == State::Playing && !drainedLocked();
+    return state_ == State::Opening || (state_ == State::Playing && !drainedLocked());
   }
 
   bool ended() const override {
@@ -241,20 +222,143 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
     return state_ == State::Ended || (state_ == State::Playing && drainedLocked());
   }
 
-  // Device locked. Refills played buffers; false once the channel is over (drop it).
-  bool serviceLocked() {
-    if (state_ != State::Playing) return false;
-    ALint processed = 0;
-    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-    while (processed-- > 0) {
-      ALuint b = 0;
-      alSourceUnqueueBuffers(source_, 1, &b);
-      const int i = indexOf(b);
-      if (i < 0) continue;
-      baseFrame_ += frames_[static_cast<size_t>(i)];
-      frames_[static_cast<size_t>(i)] = 0;
-      if (!eof_) fillLocked(i);
+  void setVolume(double volume) override {
+    std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+    volume_ = clampVolume(volume);
+    if (source_ && dev_->open) alSourcef(source_, AL_GAIN, static_cast<float>(volume_));
+  }
+
+  // True while the channel waits for its file to open (tests wait for that to be over).
+  bool openingLocked() const { return state_ == State::Opening; }
+  bool liveLocked() const { return state_ == State::Opening || state_ == State::Playing; }
+
+  // The music feed, with Device::feedMu held: opens the file or refills played buffers. False
+  // once the channel is over (its file is closed by then): drop it.
+  bool feed() {
+    State state;
+    {
+      std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+      state = state_;
     }
+    bool more = false;
+    if (state == State::Opening) more = openAndStart();
+    else if (state == State::Playing) more = refill();
+    if (!more) reader_.close();
+    return more;
+  }
+
+  // Device locked. Frees the OpenAL source and buffers (while the device is still open): a
+  // channel that is over holds none.
+  void releaseLocked() {
+    if (!source_) return;
+    if (dev_->open) {
+      alSourceStop(source_);
+      alSourcei(source_, AL_BUFFER, 0);
+      alDeleteSources(1, &source_);
+      alDeleteBuffers(kStreamBuffers, bufs_.data());
+    }
+    source_ = 0;
+    bufs_.fill(0);
+    queue_.clear();
+  }
+
+  void forceStopLocked() {
+    state_ = State::Stopped;
+    releaseLocked();
+  }
+
+ private:
+  struct Chunk {
+    std::vector<int16_t> pcm;
+    long frames = 0;
+    std::vector<Span> spans;
+  };
+
+  // Feed only, no lock: opens the file, finds the start and decodes the first buffers, then
+  // hands them to a new source. A file that no longer plays fails the channel with its reason.
+  bool openAndStart() {
+    std::string error;
+    reader_.setCancel(&dev_->quitting);
+    if (!reader_.openFile(path_, error)) return fail(error);
+    channels_ = reader_.channels();
+    rate_ = reader_.rate();
+    format_ = channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    const int64_t total = reader_.totalFrames();
+    if (loopStart_ < 0 || loopStart_ >= total) loopStart_ = 0;
+    int64_t startFrame = static_cast<int64_t>(std::llround(start_ * rate_));
+    if (startFrame >= total) {
+      if (!loop_) return endAtOnce();  // starting at or past the end: it ends at once
+      startFrame = loopStart_;
+    }
+    if (startFrame > 0 && !reader_.seekFrame(startFrame)) {
+      startFrame = 0;
+      reader_.seekFrame(0);
+    }
+    readFrame_ = startFrame;
+    int decoded = 0;
+    for (auto& c : chunks_) {
+      if (!decode(c)) break;
+      ++decoded;
+    }
+    // Not one note before the end the file claims: it changed since it was loaded.
+    if (decoded == 0) return fail(dev_->quitting ? "cancelled" : "damaged audio data");
+
+    std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+    if (state_ != State::Opening || !dev_->open) return false;  // stopped meanwhile
+    alGetError();
+    alGenSources(1, &source_);
+    if (alGetError() != AL_NO_ERROR) {
+      source_ = 0;
+      return failLocked("no audio source free");
+    }
+    alGenBuffers(kStreamBuffers, bufs_.data());
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteSources(1, &source_);
+      source_ = 0;
+      bufs_.fill(0);
+      return failLocked("out of audio memory");
+    }
+    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcef(source_, AL_GAIN, static_cast<float>(volume_));
+    if (channels_ == 1) {
+      placeSource(source_, pan_);
+    } else {
+      alSource3f(source_, AL_POSITION, 0.0f, 0.0f, -1.0f);
+      // Stereo music goes straight to the speakers instead of being virtualised at +-30 degrees.
+      if (dev_->directChannels) alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    }
+    for (int i = 0; i < decoded; ++i) queueLocked(i, chunks_[static_cast<size_t>(i)]);
+    allQueued_ = eof_;
+    alSourcePlay(source_);
+    state_ = State::Playing;
+    return true;
+  }
+
+  // Feed only: takes back the buffers OpenAL has played, decodes the next pieces with no lock
+  // held, and queues them.
+  bool refill() {
+    int freed[kStreamBuffers];
+    int nfreed = 0;
+    {
+      std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+      if (state_ != State::Playing || !source_) return false;
+      ALint processed = 0;
+      alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+      while (processed-- > 0 && !queue_.empty()) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(source_, 1, &b);
+        freed[nfreed++] = queue_.front();
+        queue_.pop_front();
+      }
+    }
+    int decoded = 0;
+    while (decoded < nfreed && decode(chunks_[static_cast<size_t>(decoded)])) ++decoded;
+
+    std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+    if (state_ != State::Playing || !source_) return false;  // stopped meanwhile
+    for (int i = 0; i < decoded; ++i) queueLocked(freed[i], chunks_[static_cast<size_t>(i)]);
+    allQueued_ = eof_;
     ALint st = 0, queued = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &st);
     alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
@@ -267,52 +371,81 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
     return false;
   }
 
-  // Device locked. Closes the file and frees the OpenAL source and buffers (while the device is
-  // still open): a channel that is over holds nothing.
-  void releaseLocked() {
-    reader_.close();
-    if (!source_) return;
-    if (dev_->open) {
-      alSourceStop(source_);
-      alSourcei(source_, AL_BUFFER, 0);
-      alDeleteSources(1, &source_);
-      alDeleteBuffers(kStreamBuffers, bufs_.data());
-    }
-    source_ = 0;
-    bufs_.fill(0);
-  }
-
-  void forceStopLocked() {
-    state_ = State::Stopped;
-    releaseLocked();
-  }
-
- private:
-  int indexOf(ALuint b) const {
-    for (int i = 0; i < kStreamBuffers; ++i)
-      if (bufs_[static_cast<size_t>(i)] == b) return i;
-    return -1;
-  }
-
-  // Decodes the next piece of the track into buffer i and queues it; false at the end.
-  bool fillLocked(int i) {
-    const long n = reader_.read(scratch_.data(), kStreamFrames);
-    // The end, or damage past recovery or a failed read (the file cut short or overwritten while
-    // it plays): what played so far is the whole track, and it ends as any track does.
-    if (n <= 0) {
+  // Feed only, no lock: decodes the next piece of the track into c; false when there is none.
+  // A looping track goes on from its loop start at the end, in the same piece. The end, damage
+  // past recovery or a failed read (the file cut short or overwritten while it plays) end the
+  // track: what played so far is the whole of it.
+  bool decode(Chunk& c) {
+    c.pcm.resize(static_cast<size_t>(kStreamFrames * channels_));
+    c.frames = 0;
+    c.spans.clear();
+    bool justLooped = false;
+    while (c.frames < kStreamFrames && !eof_) {
+      const long n = reader_.read(c.pcm.data() + c.frames * channels_, kStreamFrames - c.frames);
+      if (n > 0) {
+        if (!c.spans.empty() && c.spans.back().frame + c.spans.back().frames == readFrame_)
+          c.spans.back().frames += n;
+        else
+          c.spans.push_back({readFrame_, n});
+        readFrame_ += n;
+        c.frames += n;
+        justLooped = false;
+        continue;
+      }
+      // The end: a looping track goes back, unless going back gave nothing to play.
+      if (n == 0 && loop_ && !justLooped && !dev_->quitting && reader_.seekFrame(loopStart_)) {
+        readFrame_ = loopStart_;
+        justLooped = true;
+        continue;
+      }
       eof_ = true;
-      return false;
     }
-    const ALuint b = bufs_[static_cast<size_t>(i)];
-    alBufferData(b, format_, scratch_.data(), static_cast<ALsizei>(n * channels_ * 2), rate_);
-    frames_[static_cast<size_t>(i)] = n;
-    alSourceQueueBuffers(source_, 1, &b);
-    return true;
+    return c.frames > 0;
   }
 
-  // The source has played everything it will ever get, though the loader has not seen it yet.
+  // Device locked: loads a decoded piece into buffer i and queues it.
+  void queueLocked(int i, const Chunk& c) {
+    const ALuint b = bufs_[static_cast<size_t>(i)];
+    alBufferData(b, format_, c.pcm.data(), static_cast<ALsizei>(c.frames * channels_ * 2), rate_);
+    spans_[static_cast<size_t>(i)] = c.spans;
+    alSourceQueueBuffers(source_, 1, &b);
+    queue_.push_back(i);
+  }
+
+  bool fail(const std::string& error) {
+    std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+    return failLocked(error);
+  }
+
+  // Device locked. The channel is silent for good; the main thread hears why, unless it stops
+  // the channel first.
+  bool failLocked(const std::string& error) {
+    if (state_ != State::Opening) return false;
+    state_ = State::Failed;
+    releaseLocked();
+    std::weak_ptr<Stream> weak = weak_from_this();
+    MainThread::post([weak, error] {
+      auto s = weak.lock();
+      if (!s) return;
+      {
+        std::lock_guard<std::recursive_mutex> lk(s->dev_->mu);
+        if (s->state_ != State::Failed) return;
+      }
+      auto fn = s->onPlayError;
+      if (fn) fn(error);
+    });
+    return false;
+  }
+
+  bool endAtOnce() {
+    std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+    if (state_ == State::Opening) finishLocked();
+    return false;
+  }
+
+  // The source has played everything it will ever get, though the feed has not seen it yet.
   bool drainedLocked() const {
-    if (!source_ || !eof_) return false;
+    if (!source_ || !allQueued_) return false;
     ALint st = 0, queued = 0, processed = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &st);
     alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
@@ -337,38 +470,46 @@ class Stream : public SoundChannel, public std::enable_shared_from_this<Stream> 
   }
 
   std::shared_ptr<Device> dev_;
-  std::string path_;
+  const std::string path_;
+  const double start_;
+  const bool loop_;
+
+  // The feed's own (Device::feedMu): the file, the decoder and what it has decoded.
   OggReader reader_;
+  int64_t loopStart_ = 0;
+  int64_t readFrame_ = 0;  // where in the track the decoder stands
+  bool eof_ = false;
+  std::array<Chunk, kStreamBuffers> chunks_;
+
+  // Shared with the main thread (Device::mu).
+  State state_ = State::Opening;
+  double volume_, pan_;
+  int channels_ = 2, rate_ = 44100;
+  ALenum format_ = AL_FORMAT_STEREO16;
   ALuint source_ = 0;
   std::array<ALuint, kStreamBuffers> bufs_{};
-  std::array<long, kStreamBuffers> frames_{};
-  ALenum format_ = AL_FORMAT_STEREO16;
-  int channels_ = 2, rate_ = 44100;
-  int64_t baseFrame_ = 0;  // frame of the track where the first queued buffer starts
-  bool eof_ = false;
-  State state_ = State::Playing;
-  std::vector<int16_t> scratch_;
+  std::array<std::vector<Span>, kStreamBuffers> spans_;
+  std::deque<int> queue_;  // the buffers queued on the source, first to play first
+  bool allQueued_ = false;  // the last piece is queued
 };
 
 // A music track: its file was checked when it loaded, and each channel opens it again and reads
 // it as it plays, so no track is held in memory.
 class MusicSound : public Sound {
  public:
-  MusicSound(std::shared_ptr<Device> d, std::string path, double length)
-      : dev_(std::move(d)), path_(std::move(path)), length_(length) {}
+  MusicSound(std::shared_ptr<Device> d, std::string path, double length, int rate,
+             int64_t loopStart)
+      : dev_(std::move(d)), path_(std::move(path)), length_(length), rate_(rate),
+        loopStart_(loopStart) {}
   SoundKind kind() const override { return SoundKind::Music; }
   double length() const override { return length_; }
+  double loopStart() const override { return static_cast<double>(loopStart_) / rate_; }
   void play(const SoundTransform&) override {}
   std::shared_ptr<SoundChannel> playChannel(double start, const SoundTransform& t) override {
-    std::lock_guard<std::recursive_mutex> lk(dev_->mu);
-    playError_.clear();
-    if (!dev_->open) {
-      playError_ = "audio closed";
-      return nullptr;
-    }
-    auto s = std::make_shared<Stream>(dev_, path_);
-    if (!s->start(start, t, playError_)) return nullptr;
-    return s;
+    return startStream(start, t, false);
+  }
+  std::shared_ptr<SoundChannel> playLoop(double start, const SoundTransform& t) override {
+    return startStream(start, t, true);
   }
   std::string playError() const override {
     std::lock_guard<std::recursive_mutex> lk(dev_->mu);
@@ -376,9 +517,28 @@ class MusicSound : public Sound {
   }
 
  private:
+  // Never touches the file: the music thread opens it, and a failure reaches the channel.
+  std::shared_ptr<SoundChannel> startStream(double start, const SoundTransform& t, bool loop) {
+    std::shared_ptr<Stream> s;
+    {
+      std::lock_guard<std::recursive_mutex> lk(dev_->mu);
+      playError_.clear();
+      if (!dev_->open) {
+        playError_ = "audio closed";
+        return nullptr;
+      }
+      s = std::make_shared<Stream>(dev_, path_, start, t, loop, loopStart_);
+      dev_->streams.push_back(s);
+    }
+    dev_->wakeMusic();
+    return s;
+  }
+
   std::shared_ptr<Device> dev_;
   std::string path_;
   double length_;
+  int rate_;
+  int64_t loopStart_;
   std::string playError_;
 };
 
@@ -405,21 +565,31 @@ bool Device::init(ALCdevice* d, const ALCint* attrs, std::string& error) {
     ++voiceCount;
   }
   open = true;
-  // The worker keeps the device alive, so a worker left behind at exit never sees it freed.
-  worker = std::thread([self = shared_from_this()] {
-    self->workerMain();
+  // Each thread keeps the device alive, so a thread left behind at exit never sees it freed.
+  loader = std::thread([self = shared_from_this()] {
+    self->loaderMain();
     {
       std::lock_guard<std::mutex> lk(self->qmu);
-      self->workerDone = true;
+      self->loaderDone = true;
+    }
+    self->idleCv.notify_all();
+  });
+  music = std::thread([self = shared_from_this()] {
+    self->musicMain();
+    {
+      std::lock_guard<std::mutex> lk(self->qmu);
+      self->musicDone = true;
     }
     self->idleCv.notify_all();
   });
   return true;
 }
 
-// Stops the loader thread, waiting at most a second: whatever a load is doing, the program must
-// be able to end (a load that overstays is left to finish on its own; it finds the device closed).
-void Device::stopWorker() {
+// Stops both threads, waiting half a second at most for the two together: whatever a load or the
+// music is doing (a slow disk, a long decode), the program must be able to end. Every file read
+// fails from now on, so a thread that overstays is left to finish on its own; it finds the device
+// closed.
+void Device::stopThreads() {
   {
     std::lock_guard<std::mutex> lk(qmu);
     quit = true;
@@ -427,23 +597,33 @@ void Device::stopWorker() {
     jobs.clear();  // loads not started yet are dropped: the program is on its way out
   }
   qcv.notify_all();
+  musicCv.notify_all();
   idleCv.notify_all();
-  if (!worker.joinable()) return;
-  bool done = false;
   {
     std::unique_lock<std::mutex> lk(qmu);
-    done = idleCv.wait_for(lk, std::chrono::seconds(1), [&] { return workerDone; });
+    idleCv.wait_for(lk, kExitWait, [&] {
+      return (loaderDone || !loader.joinable()) && (musicDone || !music.joinable());
+    });
   }
-  if (done) {
-    worker.join();
-  } else {
-    std::fprintf(stderr, "Audio loader still busy at exit; leaving it behind\n");
-    worker.detach();
+  for (auto [t, done] : {std::pair{&loader, &loaderDone}, std::pair{&music, &musicDone}}) {
+    if (!t->joinable()) continue;
+    bool finished = false;
+    {
+      std::lock_guard<std::mutex> lk(qmu);
+      finished = *done;
+    }
+    if (finished) {
+      t->join();
+    } else {
+      std::fprintf(stderr, "Audio %s still busy at exit; leaving it behind\n",
+                   t == &loader ? "loader" : "music");
+      t->detach();
+    }
   }
 }
 
 void Device::shutdown() {
-  stopWorker();
+  stopThreads();
 
   std::lock_guard<std::recursive_mutex> lk(mu);
   for (auto& s : streams) s->forceStopLocked();
@@ -475,40 +655,75 @@ void Device::enqueue(LoadJob job) {
   qcv.notify_one();
 }
 
-void Device::workerMain() {
+void Device::loaderMain() {
   for (;;) {
     LoadJob job;
-    bool have = false;
     {
       std::unique_lock<std::mutex> lk(qmu);
-      if (jobs.empty() && !quit) qcv.wait_for(lk, kServiceInterval);
+      qcv.wait(lk, [&] { return quit || !jobs.empty(); });
       if (quit) break;
-      if (!jobs.empty()) {
-        job = std::move(jobs.front());
-        jobs.pop_front();
-        ++busy;
-        have = true;
-      }
+      job = std::move(jobs.front());
+      jobs.pop_front();
+      ++busy;
     }
-    if (have) {
-      // Whatever goes wrong in one load (even running out of memory) fails that file only.
-      try {
-        runJob(job);
-      } catch (const std::bad_alloc&) {
-        postFailure(job, "out of memory");
-      } catch (const std::exception& e) {
-        postFailure(job, std::string("cannot load: ") + e.what());
-      } catch (...) {
-        postFailure(job, "cannot load");
-      }
-      {
-        std::lock_guard<std::mutex> lk(qmu);
-        --busy;
-      }
-      idleCv.notify_all();
+    // Whatever goes wrong in one load (even running out of memory) fails that file only.
+    try {
+      runJob(job);
+    } catch (const std::bad_alloc&) {
+      postFailure(job, "out of memory");
+    } catch (const std::exception& e) {
+      postFailure(job, std::string("cannot load: ") + e.what());
+    } catch (...) {
+      postFailure(job, "cannot load");
     }
+    {
+      std::lock_guard<std::mutex> lk(qmu);
+      --busy;
+    }
+    idleCv.notify_all();
+  }
+}
+
+void Device::wakeMusic() {
+  {
+    std::lock_guard<std::mutex> lk(qmu);
+    musicWake = true;
+  }
+  musicCv.notify_one();
+}
+
+// Refills the playing music every few milliseconds, and opens a new channel's file as soon as it
+// is asked for.
+void Device::musicMain() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lk(qmu);
+      if (!quit && !musicWake) musicCv.wait_for(lk, kServiceInterval);
+      musicWake = false;
+      if (quit) break;
+    }
+    try {
+      feedMusic();
+    } catch (const std::exception& e) {  // out of memory in a decode: the music stops, not the game
+      std::fprintf(stderr, "Audio: music feed failed: %s\n", e.what());
+      std::lock_guard<std::recursive_mutex> lk(mu);
+      for (auto& s : streams) s->forceStopLocked();
+    }
+  }
+}
+
+void Device::feedMusic() {
+  std::lock_guard<std::mutex> feeding(feedMu);
+  std::vector<std::shared_ptr<Stream>> list;
+  {
     std::lock_guard<std::recursive_mutex> lk(mu);
-    if (open) service();
+    list = streams;
+  }
+  for (auto& s : list) {
+    if (quitting) return;
+    if (s->feed()) continue;
+    std::lock_guard<std::recursive_mutex> lk(mu);
+    streams.erase(std::remove(streams.begin(), streams.end(), s), streams.end());
   }
 }
 
@@ -548,6 +763,7 @@ void Device::runJob(LoadJob& job) {
     // Music is read from its file while it plays; check now that it opens and that its first
     // notes decode.
     OggReader reader;
+    reader.setCancel(&quitting);
     if (reader.openFile(job.path, error)) {
       std::vector<int16_t> probe(4096 * static_cast<size_t>(reader.channels()));
       if (reader.read(probe.data(), 4096) <= 0) {
@@ -555,7 +771,8 @@ void Device::runJob(LoadJob& job) {
       } else {
         sound = std::make_shared<MusicSound>(
             shared_from_this(), job.path,
-            static_cast<double>(reader.totalFrames()) / reader.rate());
+            static_cast<double>(reader.totalFrames()) / reader.rate(), reader.rate(),
+            reader.loopStartFrame());
       }
     }
   }
@@ -568,17 +785,6 @@ void Device::postFailure(LoadJob& job, const std::string& error) {
   MainThread::post([done = std::move(job.done), error] {
     if (done) done(nullptr, error);
   });
-}
-
-void Device::service() {
-  for (size_t i = 0; i < streams.size();) {
-    auto s = streams[i];
-    if (s->serviceLocked()) {
-      ++i;
-    } else if (i < streams.size() && streams[i] == s) {
-      streams.erase(streams.begin() + static_cast<long>(i));
-    }
-  }
 }
 
 void Device::playEffect(ALuint buffer, const SoundTransform& t) {
@@ -690,9 +896,9 @@ void renderLoopback(float* out, int frames) {
   }
   while (frames > 0) {
     const int n = static_cast<int>(std::min<long>(frames, kRenderChunk));
+    d->feedMusic();
     {
       std::lock_guard<std::recursive_mutex> lk(d->mu);
-      d->service();
       d->renderFn(d->dev, out, n);
     }
     out += 2 * n;
@@ -707,6 +913,20 @@ void waitForAudioLoads() {
   d->idleCv.wait(lk, [&] { return d->quit || (d->jobs.empty() && d->busy == 0); });
 }
 
+void waitForMusic() {
+  auto d = device();
+  if (!d) return;
+  for (;;) {
+    {
+      std::lock_guard<std::recursive_mutex> lk(d->mu);
+      if (d->quitting || std::none_of(d->streams.begin(), d->streams.end(),
+                                      [](auto& s) { return s->openingLocked(); }))
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 AudioStats audioStats() {
   AudioStats s;
   auto d = device();
@@ -719,7 +939,8 @@ AudioStats audioStats() {
     if (st == AL_PLAYING) ++s.busyVoices;
   }
   s.steals = d->steals;
-  s.streams = static_cast<int>(d->streams.size());
+  s.streams = static_cast<int>(
+      std::count_if(d->streams.begin(), d->streams.end(), [](auto& p) { return p->liveLocked(); }));
   s.effectBytes = d->effectBytes;
   return s;
 }
