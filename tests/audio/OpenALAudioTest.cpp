@@ -140,12 +140,43 @@ TEST_F(LoopbackTest, AFullVoicePoolCutsTheOldestEffectAndNeverFails) {
   auto boom = load("sounds/explosion_bass.ogg", kit::SoundKind::Effect).sound;
   ASSERT_NE(boom, nullptr);
   const auto before = kit::audioStats();
-  for (int i = 0; i < before.voices + 8; ++i) boom->play({0.1, 0.0});
+  for (int i = 0; i < before.voices + 8; ++i) {
+    boom->play({0.1, 0.0});
+    render(0.002);  // each start a moment after the last, so none share their first sample
+  }
   const auto after = kit::audioStats();
   EXPECT_EQ(after.busyVoices, before.voices);
   EXPECT_EQ(after.steals - before.steals, 8);
   render(1.5);
   EXPECT_EQ(kit::audioStats().busyVoices, 0);
+}
+
+// Starts of one effect before the mixer moves on would begin on the same sample and add up in
+// phase: they sound as one start at the loudest volume, on one voice. A moment later the same
+// effect gets a voice of its own again.
+TEST_F(LoopbackTest, OneEffectStartedManyTimesAtOnceSoundsOnceAtTheLoudestVolume) {
+  auto boom = load("sounds/explosion_bass.ogg", kit::SoundKind::Effect).sound;
+  auto hit = load("sounds/hit.ogg", kit::SoundKind::Effect).sound;
+  ASSERT_NE(boom, nullptr);
+  ASSERT_NE(hit, nullptr);
+  boom->play({0.5, 0.0});
+  const Level once = rms(render(0.3));
+  render(boom->length());
+
+  boom->play({0.25, 0.0});
+  for (int i = 0; i < 12; ++i) boom->play({0.5, 0.0});
+  boom->play({0.1, 0.0});
+  hit->play({0.5, 0.0});  // another effect at the same moment still gets its voice
+  EXPECT_EQ(kit::audioStats().busyVoices, 2);
+  render(0.3);
+  render(boom->length());
+
+  for (int i = 0; i < 12; ++i) boom->play({0.5, 0.0});
+  const Level together = rms(render(0.3));
+  EXPECT_NEAR(together.left, once.left, once.left * 0.01);
+  boom->play({0.5, 0.0});
+  EXPECT_EQ(kit::audioStats().busyVoices, 2);
+  render(boom->length());
 }
 
 TEST_F(LoopbackTest, MusicStreamsReportsItsPositionAndCompletesOnceAtTheEnd) {

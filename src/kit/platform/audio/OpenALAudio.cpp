@@ -68,6 +68,8 @@ class Device : public std::enable_shared_from_this<Device> {
   struct Voice {
     ALuint source = 0;
     uint64_t started = 0;
+    ALuint buffer = 0;  // the effect it was last given
+    float gain = 0;
   };
   std::array<Voice, kVoices> voices{};
   int voiceCount = 0;
@@ -790,6 +792,24 @@ void Device::postFailure(LoadJob& job, const std::string& error) {
 void Device::playEffect(ALuint buffer, const SoundTransform& t) {
   std::lock_guard<std::recursive_mutex> lk(mu);
   if (!open || !buffer || voiceCount == 0) return;
+  const float gain = static_cast<float>(clampVolume(t.volume));
+  // The same effect started again before the mixer has moved it on would begin on the same
+  // sample: the copies add up in phase (a dozen enemies firing on one frame is +20 dB) and clip.
+  // One voice plays it instead, as loud as the loudest start.
+  for (int i = 0; i < voiceCount; ++i) {
+    auto& v = voices[static_cast<size_t>(i)];
+    if (v.buffer != buffer) continue;
+    ALint st = 0, offset = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &st);
+    alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+    if (st != AL_PLAYING || offset != 0) continue;
+    if (gain > v.gain) {
+      v.gain = gain;
+      alSourcef(v.source, AL_GAIN, gain);
+      placeSource(v.source, t.pan);
+    }
+    return;
+  }
   // A free voice if there is one, else the one that started longest ago.
   int pick = -1, oldest = 0;
   for (int i = 0; i < voiceCount; ++i) {
@@ -809,10 +829,12 @@ void Device::playEffect(ALuint buffer, const SoundTransform& t) {
   auto& v = voices[static_cast<size_t>(pick)];
   alSourceStop(v.source);
   alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(v.source, AL_GAIN, static_cast<float>(clampVolume(t.volume)));
+  alSourcef(v.source, AL_GAIN, gain);
   placeSource(v.source, t.pan);
   alSourcePlay(v.source);
   v.started = ++serial;
+  v.buffer = buffer;
+  v.gain = gain;
 }
 
 class OpenALBackend : public AudioBackend {
