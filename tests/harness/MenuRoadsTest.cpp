@@ -454,6 +454,17 @@ void expectDriven(const Road& road, const harness::Result& r) {
   for (const auto& f : road.failures) ADD_FAILURE() << f;
 }
 
+// The keyboard road at another shot size: every page shot there, the window at that size.
+void expectKeyboardScreenshotsAt(size_t sizeIndex, int width, int height) {
+  const Size size = harness::shotSizes()[sizeIndex];
+  Road road = keyboardRoad(size, false);
+  auto r = road.drive(size);
+  expectDriven(road, r);
+  EXPECT_EQ(road.shots.size(), 24u);
+  EXPECT_EQ(r.width, width);
+  EXPECT_EQ(r.height, height);
+}
+
 }  // namespace
 
 TEST(MenuRoads, KeyboardAllTheWayAt940x720) {
@@ -465,25 +476,9 @@ TEST(MenuRoads, KeyboardAllTheWayAt940x720) {
   EXPECT_EQ(road.shots.size(), 24u);
 }
 
-TEST(MenuRoads, KeyboardScreenshotsAt1280x800) {
-  const Size size = harness::shotSizes()[1];
-  Road road = keyboardRoad(size, false);
-  auto r = road.drive(size);
-  expectDriven(road, r);
-  EXPECT_EQ(road.shots.size(), 24u);
-  EXPECT_EQ(r.width, 1280);
-  EXPECT_EQ(r.height, 800);
-}
+TEST(MenuRoads, KeyboardScreenshotsAt1280x800) { expectKeyboardScreenshotsAt(1, 1280, 800); }
 
-TEST(MenuRoads, KeyboardScreenshotsAt800x600) {
-  const Size size = harness::shotSizes()[2];
-  Road road = keyboardRoad(size, false);
-  auto r = road.drive(size);
-  expectDriven(road, r);
-  EXPECT_EQ(road.shots.size(), 24u);
-  EXPECT_EQ(r.width, 800);
-  EXPECT_EQ(r.height, 600);
-}
+TEST(MenuRoads, KeyboardScreenshotsAt800x600) { expectKeyboardScreenshotsAt(2, 800, 600); }
 
 TEST(MenuRoads, MouseAllTheWay) {
   const Size size = harness::shotSizes()[0];
