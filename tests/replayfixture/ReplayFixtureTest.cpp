@@ -18,12 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Dorodiruv.h"
 #include "engine/Keyz.h"
 #include "engine/Main.h"
 #include "kit/Files.h"
 #include "sim/PlayField.h"
 #include "sim/Player.h"
 #include "sim/RunState.h"
+#include "settings/Settings.h"
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "support/StageRun.h"
@@ -89,6 +91,8 @@ class ReplayFixture : public ::testing::Test {
     }
     Keyz::reset();
     // Saved as the game saves it, in a folder of its own, then copied over the fixture.
+    // The label names the pilot and the difficulty from the text table, as in the game.
+    Dorodiruv::setLanguage(Settings::language);
     namespace fs = std::filesystem;
     const fs::path here = fs::current_path(), tmp = fs::temp_directory_path() / "lvx_replay_fixture";
     fs::remove_all(tmp);
