@@ -38,7 +38,7 @@ DIFF = {
     "easy": {"speed": 0.7, "count": 0.6, "rate": 0.6, "aim": 0, "lift": [0, 0.5, 1, 0.5, 0],
              "stream": 2.0, "boss": {}},
     "normal": {"speed": 1.05, "count": 1.05, "rate": 1.05, "aim": 1,
-               "lift": [-2.5, -2.0, -1.0, 1.6, 2.0], "stream": 1.8, "boss": {}},
+               "lift": [-2.5, -2.6, -1.0, 1.6, 2.0], "stream": 1.8, "boss": {}},
     "hard": {"speed": 1.4, "count": 1.55, "rate": 1.65, "aim": 2,
              "lift": [1.2, 0.8, 0.8, -1.1, -1.4], "stream": 1.0, "boss": {5: 1.2}},
 }
