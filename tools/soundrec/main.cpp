@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
   int blockFill = 0;
   std::string song;
   bool streaming = false;
-  double silentSince = 0, longestSilence = 0, bossAt = -1;
+  double silentSince = 0, longestSilence = 0, bossAt = -1, lastPlace = 0;
   int continues = 0, tick = 0, attemptTick = 0;
   auto seconds = [&] { return static_cast<double>(rendered) / kRate; };
   std::printf("stage %d, %s, %g fps (%.2fx the game's speed), sound %d %%, music %d %%\n", stage,
@@ -308,6 +308,7 @@ int main(int argc, char** argv) {
     const std::string last = SoundMeister::lastSong.value_or("");
     if (last != song) {
       song = last;
+      lastPlace = 0;
       std::printf("%8.2f s  music %s starts (tick %d)\n", seconds(), song.c_str(), tick);
       if (song == bossTrack && bossAt < 0) {
         bossAt = seconds();
@@ -335,6 +336,13 @@ int main(int argc, char** argv) {
     all.insert(all.end(), buf.begin(), buf.end());
     rendered = upTo;
     for (auto& c : counted) c->endFrame();
+    // A looping track that went round since the last frame reads an earlier place than before.
+    const double place =
+        SoundMeister::currentMusicChannel ? SoundMeister::currentMusicChannel->position() : 0.0;
+    if (place + 0.5 < lastPlace && place > 0)
+      std::printf("%8.2f s  music %s goes round to its loop start, %.2f s into the track\n",
+                  seconds(), song.c_str(), place);
+    lastPlace = place;
     // Looked at after the frame's audio: a track that ran out is gone from the device until the
     // next frame's completions start it again (a loop going round).
     const bool nowStreaming = kit::audioStats().streams > 0;
