@@ -1,6 +1,9 @@
 #include "kit/platform/App.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -179,6 +182,12 @@ void waitUntil(double t) {
 
 int runApplication(const AppConfig& config, const std::function<void()>& onReady,
                    const std::function<void()>& onShutdown) {
+#if defined(__GLIBC__)
+  // The game's code runs on one thread; the threads beside it (sound loading, music, the mixer, the
+  // software renderer's) allocate little and seldom. One heap for all keeps each from holding a
+  // heap of its own, half a megabyte and more of memory apiece.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "Error: cannot start SDL: %s\n", SDL_GetError());
