@@ -4,7 +4,6 @@
 // when its file has gone, and a looping track goes on from its loop point with no gap.
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +26,7 @@
 #include "kit/platform/audio/OggReader.h"
 #include "kit/platform/audio/OpenALAudio.h"
 #include "settings/Settings.h"
+#include "synth/OggWriter.h"
 #include "text/ZovadaFonts.h"
 
 namespace {
@@ -41,62 +41,7 @@ std::string readAll(const fs::path& path) {
 
 // A stereo Ogg Vorbis file of the given frames (interleaved, -1 to 1), with the given comments.
 std::string encode(const std::vector<float>& lr, const std::vector<std::string>& comments) {
-  std::string out;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  vorbis_encode_init_vbr(&vi, 2, kRate, 0.4f);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  for (const auto& c : comments) vorbis_comment_add(&vc, c.c_str());
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 77);
-  ogg_packet h1, h2, h3;
-  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-  ogg_stream_packetin(&os, &h1);
-  ogg_stream_packetin(&os, &h2);
-  ogg_stream_packetin(&os, &h3);
-  ogg_page og;
-  auto put = [&] {
-    out.append(reinterpret_cast<char*>(og.header), static_cast<size_t>(og.header_len));
-    out.append(reinterpret_cast<char*>(og.body), static_cast<size_t>(og.body_len));
-  };
-  while (ogg_stream_flush(&os, &og) != 0) put();
-  const long frames = static_cast<long>(lr.size() / 2);
-  bool eos = false;
-  for (long pos = 0; !eos;) {
-    const long n = std::min<long>(1024, frames - pos);
-    if (n > 0) {
-      float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      for (long i = 0; i < n; ++i)
-        for (int c = 0; c < 2; ++c) buf[c][i] = lr[static_cast<size_t>(2 * (pos + i) + c)];
-      vorbis_analysis_wrote(&vd, static_cast<int>(n));
-      pos += n;
-    } else {
-      vorbis_analysis_wrote(&vd, 0);
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet op;
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        while (!eos && ogg_stream_pageout(&os, &og) != 0) {
-          put();
-          eos = ogg_page_eos(&og) != 0;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+  return synth::encodeOgg(lr, 2, kRate, 0.4f, 77, comments);
 }
 
 // Two sweeps that never repeat, so any frame of the track is told from any other.

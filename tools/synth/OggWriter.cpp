@@ -9,24 +9,17 @@
 
 namespace synth {
 
-bool writeOgg(const std::string& path, const std::vector<float>& interleaved, int channels,
-              int rate, float quality, int serial, const std::string& title,
-              long long loopStart) {
-  const std::string tmp = path + ".tmp";
-  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-
+std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate,
+                      float quality, int serial, const std::vector<std::string>& comments) {
   vorbis_info vi;
   vorbis_info_init(&vi);
   if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
     vorbis_info_clear(&vi);
-    return false;
+    return {};
   }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "TITLE", title.c_str());
-  vorbis_comment_add_tag(&vc, "ARTIST", "Lumavex");
-  if (loopStart >= 0) vorbis_comment_add_tag(&vc, "LOOPSTART", std::to_string(loopStart).c_str());
+  for (const auto& c : comments) vorbis_comment_add(&vc, c.c_str());
 
   vorbis_dsp_state vd;
   vorbis_block vb;
@@ -35,16 +28,18 @@ bool writeOgg(const std::string& path, const std::vector<float>& interleaved, in
   ogg_stream_state os;
   ogg_stream_init(&os, serial);
 
+  std::string out;
+  ogg_page og;
+  auto put = [&] {
+    out.append(reinterpret_cast<const char*>(og.header), static_cast<size_t>(og.header_len));
+    out.append(reinterpret_cast<const char*>(og.body), static_cast<size_t>(og.body_len));
+  };
   ogg_packet header, headerComm, headerCode;
   vorbis_analysis_headerout(&vd, &vc, &header, &headerComm, &headerCode);
   ogg_stream_packetin(&os, &header);
   ogg_stream_packetin(&os, &headerComm);
   ogg_stream_packetin(&os, &headerCode);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og) != 0) {
-    out.write(reinterpret_cast<char*>(og.header), og.header_len);
-    out.write(reinterpret_cast<char*>(og.body), og.body_len);
-  }
+  while (ogg_stream_flush(&os, &og) != 0) put();
 
   const long frames = static_cast<long>(interleaved.size() / static_cast<size_t>(channels));
   long pos = 0;
@@ -68,8 +63,7 @@ bool writeOgg(const std::string& path, const std::vector<float>& interleaved, in
       while (vorbis_bitrate_flushpacket(&vd, &op)) {
         ogg_stream_packetin(&os, &op);
         while (!eos && ogg_stream_pageout(&os, &og) != 0) {
-          out.write(reinterpret_cast<char*>(og.header), og.header_len);
-          out.write(reinterpret_cast<char*>(og.body), og.body_len);
+          put();
           if (ogg_page_eos(&og)) eos = true;
         }
       }
@@ -80,8 +74,24 @@ bool writeOgg(const std::string& path, const std::vector<float>& interleaved, in
   vorbis_dsp_clear(&vd);
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
-  out.close();
-  if (!out) return false;
+  return out;
+}
+
+bool writeOgg(const std::string& path, const std::vector<float>& interleaved, int channels,
+              int rate, float quality, int serial, const std::string& title,
+              long long loopStart) {
+  std::vector<std::string> comments = {"TITLE=" + title, "ARTIST=Lumavex"};
+  if (loopStart >= 0) comments.push_back("LOOPSTART=" + std::to_string(loopStart));
+  const std::string bytes = encodeOgg(interleaved, channels, rate, quality, serial, comments);
+  if (bytes.empty()) return false;
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return false;
+  }
   std::error_code ec;
   std::filesystem::rename(tmp, path, ec);
   return !ec;
