@@ -188,6 +188,36 @@ TEST_F(MusicStreamTest, AFileWhoseAudioEndsFarFromItsEndIsRefusedAfterABoundedRe
   kit::audio::setFileReadHook(nullptr);
 }
 
+// Holds every read of a music file, on whichever thread, until the test lets them go (or `longest`
+// has passed), through the kit's file-read hook; notes a read on the main thread and a held read
+// that has returned.
+struct HeldReads {
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false, readOnMain = false, left = false;
+  int held = 0;
+
+  static std::shared_ptr<HeldReads> install(std::chrono::seconds longest) {
+    auto gate = std::make_shared<HeldReads>();
+    const auto mainThread = std::this_thread::get_id();
+    kit::audio::setFileReadHook([gate, mainThread, longest](size_t) {
+      std::unique_lock<std::mutex> lk(gate->m);
+      if (std::this_thread::get_id() == mainThread) gate->readOnMain = true;
+      ++gate->held;
+      gate->cv.notify_all();
+      gate->cv.wait_for(lk, longest, [&] { return gate->open; });
+      gate->left = true;
+      gate->cv.notify_all();
+    });
+    return gate;
+  }
+  // True once a read is being held.
+  bool waitHeld() {
+    std::unique_lock<std::mutex> lk(m);
+    return cv.wait_for(lk, std::chrono::seconds(5), [&] { return held > 0; });
+  }
+};
+
 // Opening a track reads its file, which may be slow (a damaged file, a slow disk): the read is
 // held here until the test lets it go, and meanwhile the main thread starts the track, plays
 // effects, asks where the music is and changes its volume without waiting for it.
@@ -207,26 +237,12 @@ TEST_F(MusicStreamTest, OpeningATrackHoldsNeitherTheMainThreadNorTheEffects) {
   const Loaded music = load(write("track.ogg", track));
   ASSERT_NE(music.sound, nullptr) << music.error;
 
-  struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false, readOnMain = false;
-    int held = 0;
-  };
-  auto gate = std::make_shared<Gate>();
-  const auto mainThread = std::this_thread::get_id();
-  kit::audio::setFileReadHook([gate, mainThread](size_t) {
-    std::unique_lock<std::mutex> lk(gate->m);
-    if (std::this_thread::get_id() == mainThread) gate->readOnMain = true;
-    ++gate->held;
-    gate->cv.notify_all();
-    gate->cv.wait_for(lk, std::chrono::seconds(3), [&] { return gate->open; });
-  });
+  auto gate = HeldReads::install(std::chrono::seconds(3));
   auto ch = music.sound->playLoop(2.0, {1.0, 0.0});
   ASSERT_NE(ch, nullptr);
+  ASSERT_TRUE(gate->waitHeld());
   {
-    std::unique_lock<std::mutex> lk(gate->m);
-    ASSERT_TRUE(gate->cv.wait_for(lk, std::chrono::seconds(5), [&] { return gate->held > 0; }));
+    std::lock_guard<std::mutex> lk(gate->m);
     EXPECT_FALSE(gate->readOnMain) << "the main thread read the file";
     EXPECT_FALSE(gate->open) << "the track was opened before it returned";
   }
@@ -253,26 +269,9 @@ TEST_F(MusicStreamTest, OpeningATrackHoldsNeitherTheMainThreadNorTheEffects) {
 TEST_F(MusicStreamTest, ClosingTheDeviceNeverWaitsForAHeldRead) {
   const Loaded music = load(write("track.ogg", track));
   ASSERT_NE(music.sound, nullptr) << music.error;
-  struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false, left = false;
-    int held = 0;
-  };
-  auto gate = std::make_shared<Gate>();
-  kit::audio::setFileReadHook([gate](size_t) {
-    std::unique_lock<std::mutex> lk(gate->m);
-    ++gate->held;
-    gate->cv.notify_all();
-    gate->cv.wait_for(lk, std::chrono::seconds(10), [&] { return gate->open; });
-    gate->left = true;
-    gate->cv.notify_all();
-  });
+  auto gate = HeldReads::install(std::chrono::seconds(10));
   auto ch = music.sound->playChannel(0.0, {1.0, 0.0});
-  {
-    std::unique_lock<std::mutex> lk(gate->m);
-    ASSERT_TRUE(gate->cv.wait_for(lk, std::chrono::seconds(5), [&] { return gate->held > 0; }));
-  }
+  ASSERT_TRUE(gate->waitHeld());
   kit::closeAudioDevice();
   {
     std::unique_lock<std::mutex> lk(gate->m);
