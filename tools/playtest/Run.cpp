@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Bots.h"
+#include "CountingRun.h"
 #include "engine/Keyz.h"
 #include "engine/SoundMeister.h"
 #include "sim/PlayField.h"
@@ -26,20 +27,6 @@ namespace {
 constexpr int MAX_ATTEMPT_TICKS = 40000;  // a stage that runs longer is cut short
 constexpr int MAX_REWINDS = 600;          // the perfect bot's search gives up after this many
 constexpr int WINDOW = 600;               // ticks in a 10 s window
-
-// The run state of one attempt: counts the health points lost and notes the game over.
-class CountingRun : public RunState {
- public:
-  int lost = 0;
-  bool gameOver = false;
-  void minusLife() override {
-    ++lost;
-    RunState::minusLife();
-  }
-
- protected:
-  void onDeath() override { gameOver = true; }
-};
 
 // What each tick of an attempt looked like.
 struct TickRecord {

@@ -26,6 +26,7 @@
 
 #include "Analysis.h"
 #include "Bots.h"
+#include "CountingRun.h"
 #include "engine/HelperElf.h"
 #include "engine/Keyz.h"
 #include "engine/Main.h"
@@ -50,15 +51,9 @@ constexpr int kRate = 44100;
 constexpr int kMaxTicks = 40000;
 
 // The run state with the HUD's sounds: what the real HUD plays on these events.
-class SoundingRun : public RunState {
+class SoundingRun : public playtest::CountingRun {
  public:
   PlayField* field = nullptr;
-  int lost = 0;
-  bool gameOver = false;
-  void minusLife() override {
-    ++lost;
-    RunState::minusLife();
-  }
 
  protected:
   double pan() const {
@@ -69,7 +64,7 @@ class SoundingRun : public RunState {
   void onHurt() override { SoundMeister::playSound(SoundMeister::HURT, pan()); }
   void onDeath() override {
     SoundMeister::playSound(SoundMeister::DEAD, pan());
-    gameOver = true;
+    CountingRun::onDeath();
   }
 };
 
