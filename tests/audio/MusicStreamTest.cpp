@@ -88,9 +88,9 @@ struct Loaded {
   std::string error;
 };
 
-Loaded load(const std::string& path) {
+Loaded load(const std::string& path, kit::SoundKind kind = kit::SoundKind::Music) {
   Loaded out;
-  kit::Audio::load(path, kit::SoundKind::Music,
+  kit::Audio::load(path, kind,
                    [&out](std::shared_ptr<kit::Sound> s, const std::string& e) {
                      out.sound = std::move(s);
                      out.error = e;
@@ -222,17 +222,8 @@ struct HeldReads {
 // held here until the test lets it go, and meanwhile the main thread starts the track, plays
 // effects, asks where the music is and changes its volume without waiting for it.
 TEST_F(MusicStreamTest, OpeningATrackHoldsNeitherTheMainThreadNorTheEffects) {
-  const Loaded hit = [] {
-    Loaded out;
-    kit::Audio::load(std::string(LUMAVEX_SOURCE_DIR) + "/sounds/hit.ogg", kit::SoundKind::Effect,
-                     [&out](std::shared_ptr<kit::Sound> s, const std::string& e) {
-                       out.sound = std::move(s);
-                       out.error = e;
-                     });
-    kit::waitForAudioLoads();
-    kit::MainThread::drain();
-    return out;
-  }();
+  const Loaded hit =
+      load(std::string(LUMAVEX_SOURCE_DIR) + "/sounds/hit.ogg", kit::SoundKind::Effect);
   ASSERT_NE(hit.sound, nullptr) << hit.error;
   const Loaded music = load(write("track.ogg", track));
   ASSERT_NE(music.sound, nullptr) << music.error;
