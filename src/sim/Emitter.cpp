@@ -114,15 +114,16 @@ void emitFrom(const Emitter& e, const EmitterParent& parent) {
       p.scaleVel = -0.04f;
       return;
     }
+    // The pilots' shots sparkle in their pilot's own pale colour, never in an enemy trail's.
     case EmitterKind::StrongShot:
-      shotSparkle(parent, out, TileIndices::BLUE_TRAIL, -0.02, 0.04);
+      shotSparkle(parent, out, TileIndices::TRAIL_PURPLE, -0.02, 0.04);
       return;
     case EmitterKind::SingleShot:
-      shotSparkle(parent, out, TileIndices::PINK_TRAIL, -0.02, 0.04);
+      shotSparkle(parent, out, TileIndices::TRAIL_PINK, -0.02, 0.04);
       return;
     case EmitterKind::MissileShot:
-      // A small cloud: every spark draws its own offset, turn and drift.
-      for (int i = 0; i < 9; ++i) shotSparkle(parent, out, TileIndices::PINK_TRAIL, -0.05, 0.4);
+      // Violet's missiles: a small cloud, every spark draws its own offset, turn and drift.
+      for (int i = 0; i < 9; ++i) shotSparkle(parent, out, TileIndices::TRAIL_PURPLE, -0.05, 0.4);
       return;
     case EmitterKind::Shield:
       shieldGlitter(parent, out, TileIndices::YELLOW_TRAIL);
