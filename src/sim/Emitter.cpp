@@ -57,18 +57,20 @@ void stillTrail(const EmitterParent& parent, EffectList& out, int tile, int tick
 }
 
 // Shot sparkle: falls behind the shot over a 60-pixel band, turned and drifting at random.
-// The draws come in the order offset, turn, drift x, drift y.
+// The draws come in the order offset, turn, drift x, drift y. It is drawn in the pilot's trail
+// frame, two thirds the size of the colour trails, so it grows half as much again to keep its size.
 void shotSparkle(const EmitterParent& parent, EffectList& out, int tile, float alphaVel,
                  float scaleVel) {
+  constexpr double GROW = 1.5;
   EffectParticle& p = pieceAt(out, parent, tile, 25);
   p.y = static_cast<float>(parent.y + HelperElf::randomInt(0, 60));
-  p.scale = static_cast<float>(parent.scale);
+  p.scale = static_cast<float>(parent.scale * GROW);
   p.rotation = static_cast<float>(HelperElf::random());
   p.vel_x = static_cast<float>(drift());
   p.vel_y = static_cast<float>(drift());
   p.alpha = 0.5f;
   p.alphaVel = alphaVel;
-  p.scaleVel = scaleVel;
+  p.scaleVel = static_cast<float>(scaleVel * GROW);
 }
 
 // Shield ring glitter: small, short-lived and drifting.

@@ -64,10 +64,10 @@ TEST_F(EmitterTest, OneEmissionPerKindMatchesItsLookAndDrawOrder) {
   const Look looks[] = {
       {EmitterKind::Yellow, &TileIndices::YELLOW_TRAIL, 50, 2, 0.1, 0, 0, 200, 0.5, -0.01, -0.02, 1},
       {EmitterKind::Teal, &TileIndices::TEAL_TRAIL, 25, 2, 0.1, 0, 0, 200, 1, -0.04, 0.02, 1},
-      {EmitterKind::StrongShot, &TileIndices::TRAIL_PURPLE, 25, 2, 0.2, 0.3 * 2 - 1, 0.4 * 2 - 1, 206,
-       0.5, -0.02, 0.04, 4},
-      {EmitterKind::SingleShot, &TileIndices::TRAIL_PINK, 25, 2, 0.2, 0.3 * 2 - 1, 0.4 * 2 - 1, 206,
-       0.5, -0.02, 0.04, 4},
+      {EmitterKind::StrongShot, &TileIndices::TRAIL_PURPLE, 25, 3, 0.2, 0.3 * 2 - 1, 0.4 * 2 - 1, 206,
+       0.5, -0.02, 0.06, 4},
+      {EmitterKind::SingleShot, &TileIndices::TRAIL_PINK, 25, 3, 0.2, 0.3 * 2 - 1, 0.4 * 2 - 1, 206,
+       0.5, -0.02, 0.06, 4},
       {EmitterKind::ShieldOut, &TileIndices::PINK_TRAIL, 5, 0.5, 0.1, 0.2 * 2 - 1, 0.3 * 2 - 1, 200,
        0.5, -0.1, 0.2, 3},
       {EmitterKind::Shield, &TileIndices::YELLOW_TRAIL, 5, 0.5, 0.1, 0.2 * 2 - 1, 0.3 * 2 - 1, 200,
@@ -128,7 +128,7 @@ TEST_F(EmitterTest, MissileEmissionIsACloudOfNineEachWithItsOwnDraws) {
     EXPECT_EQ(p.tickLength, 25);
     EXPECT_EQ(p.alpha, 0.5);
     EXPECT_FLOAT_EQ(p.alphaVel, -0.05);
-    EXPECT_FLOAT_EQ(p.scaleVel, 0.4);
+    EXPECT_FLOAT_EQ(p.scaleVel, 0.6);
   }
   // The extremes of the band: 0 and 60 pixels behind the missile.
   scripted_random::play({0, 0.5, 0.5, 0.5, 0.9999999, 0.5, 0.5, 0.5});
