@@ -13,13 +13,15 @@ const RGB TRAIL_COLOURS[6] = {pal::RED, pal::PINK, pal::TEAL, pal::PURPLE, pal::
 // The pilots' own fire is pale, their colour washed towards white (Rosa pinkish white, Violet
 // lilac white), so that it never reads as the saturated, dark-rimmed enemy fire.
 RGB pilotFire(int who) { return who == 0 ? lighten(pal::PINK, 0.62) : lighten(pal::PURPLE, 0.58); }
+// The dark rim round an enemy bullet's body: its own colour, deep in the night.
+RGB rim(RGB c) { return mix(darken(c, 0.6), pal::NIGHT, 0.5); }
 
 // An enemy orb made to read against any background: a coloured halo, a dark rim, a solid
 // coloured body and a white-hot core.
 void orb(cairo_t* cr, double cx, double cy, double R, RGB c, double body = 0.58, double core = 0.34) {
   softDot(cr, cx, cy, R, c, 0.85);
   cairo_arc(cr, cx, cy, R * body + 2, 0, 2 * PI);
-  setColor(cr, mix(darken(c, 0.6), pal::NIGHT, 0.5), 0.95);
+  setColor(cr, rim(c), 0.95);
   cairo_fill(cr);
   radial(cr, cx, cy, R * body, {{0, lighten(c, 0.55), 1}, {0.8, c, 1}, {1, darken(c, 0.15), 1}});
   radial(cr, cx, cy, R * core, {{0, pal::WHITE, 1}, {0.7, pal::WHITE, 0.95}, {1, lighten(c, 0.6), 0}});
@@ -59,7 +61,7 @@ void drawShot(cairo_t* cr, int w, int h, int kind) {
       softDot(cr, cx, cy, R, pal::PURPLE, 0.8);
       cairo_arc(cr, cx, cy, R * 0.52, 0, 2 * PI);
       cairo_set_line_width(cr, 8);
-      setColor(cr, mix(darken(pal::PURPLE, 0.6), pal::NIGHT, 0.5), 0.95);
+      setColor(cr, rim(pal::PURPLE), 0.95);
       cairo_stroke(cr);
       cairo_arc(cr, cx, cy, R * 0.52, 0, 2 * PI);
       cairo_set_line_width(cr, 4);
