@@ -57,18 +57,20 @@ void stillTrail(const EmitterParent& parent, EffectList& out, int tile, int tick
 }
 
 // Shot sparkle: falls behind the shot over a 60-pixel band, turned and drifting at random.
-// The draws come in the order offset, turn, drift x, drift y.
+// The draws come in the order offset, turn, drift x, drift y. It is drawn in the pilot's trail
+// frame, two thirds the size of the colour trails, so it grows half as much again to keep its size.
 void shotSparkle(const EmitterParent& parent, EffectList& out, int tile, float alphaVel,
                  float scaleVel) {
+  constexpr double GROW = 1.5;
   EffectParticle& p = pieceAt(out, parent, tile, 25);
   p.y = static_cast<float>(parent.y + HelperElf::randomInt(0, 60));
-  p.scale = static_cast<float>(parent.scale);
+  p.scale = static_cast<float>(parent.scale * GROW);
   p.rotation = static_cast<float>(HelperElf::random());
   p.vel_x = static_cast<float>(drift());
   p.vel_y = static_cast<float>(drift());
   p.alpha = 0.5f;
   p.alphaVel = alphaVel;
-  p.scaleVel = scaleVel;
+  p.scaleVel = static_cast<float>(scaleVel * GROW);
 }
 
 // Shield ring glitter: small, short-lived and drifting.
@@ -114,15 +116,16 @@ void emitFrom(const Emitter& e, const EmitterParent& parent) {
       p.scaleVel = -0.04f;
       return;
     }
+    // The pilots' shots sparkle in their pilot's own pale colour, never in an enemy trail's.
     case EmitterKind::StrongShot:
-      shotSparkle(parent, out, TileIndices::BLUE_TRAIL, -0.02, 0.04);
+      shotSparkle(parent, out, TileIndices::TRAIL_PURPLE, -0.02, 0.04);
       return;
     case EmitterKind::SingleShot:
-      shotSparkle(parent, out, TileIndices::PINK_TRAIL, -0.02, 0.04);
+      shotSparkle(parent, out, TileIndices::TRAIL_PINK, -0.02, 0.04);
       return;
     case EmitterKind::MissileShot:
-      // A small cloud: every spark draws its own offset, turn and drift.
-      for (int i = 0; i < 9; ++i) shotSparkle(parent, out, TileIndices::PINK_TRAIL, -0.05, 0.4);
+      // Violet's missiles: a small cloud, every spark draws its own offset, turn and drift.
+      for (int i = 0; i < 9; ++i) shotSparkle(parent, out, TileIndices::TRAIL_PURPLE, -0.05, 0.4);
       return;
     case EmitterKind::Shield:
       shieldGlitter(parent, out, TileIndices::YELLOW_TRAIL);

@@ -1,7 +1,8 @@
 // The real loop offscreen through whole stages, flown by the autopilot, with screenshots to look
 // at in <build>/screenshots: stage 1 started from the menu (its start, a wave, its boss), the
-// boss of stage 5 on Hard, and the victory fireworks after the last boss. The boss shots jump
-// the script to its boss step.
+// boss of stage 5 on Hard, the victory fireworks after the last boss, and a busy moment of every
+// stage with each pilot, where her shots must read apart from the enemies' fire at a glance. The
+// boss shots jump the script to its boss step.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,6 +50,11 @@ SequenceItem_AddBoss* bossStepOf(Level& level) {
 size_t enemyBullets(const PlayField& f) {
   size_t n = 0;
   for (const auto& b : f.particles.items) n += b.antiPlayer && !b.removed;
+  return n;
+}
+size_t ownShots(const PlayField& f) {
+  size_t n = 0;
+  for (const auto& b : f.particles.items) n += !b.antiPlayer && !b.removed;
   return n;
 }
 size_t liveEnemies(const PlayField& f) {
@@ -231,3 +237,59 @@ TEST(GameScreenshots, VictoryFireworks) {
   EXPECT_TRUE(shot);
   EXPECT_EQ(r.screenshots.size(), 1u);
 }
+
+// Each stage on Normal with each pilot, started as the menus start a stage: the first moment
+// after the stage title with enemies, their bullets and trails and the pilot's own shots on
+// screen, as fire_stage<N>_<rosa|violet>.png.
+namespace {
+struct FireCase {
+  int stage;
+  int character;
+  const char* pilot;
+};
+class FireScreenshots : public ::testing::TestWithParam<FireCase> {};
+}  // namespace
+
+TEST_P(FireScreenshots, BusyMoment) {
+  constexpr int AFTER_TITLE = 700;
+  constexpr size_t ENEMIES = 3, BULLETS = 15, OWN_SHOTS = 6;
+  const FireCase c = GetParam();
+  const std::string name = "fire_stage" + std::to_string(c.stage) + "_" + c.pilot;
+  harness::Run run;
+  run.drawOnlyShots = true;
+  run.name = name;
+  run.frames = 6000;  // an upper bound: the run quits after its shot
+  Flight flight;
+  bool started = false, shot = false;
+  run.onFrame = [&](int f) {
+    if (!started && onMenu() && f > 340) {
+      started = true;
+      GameStart::startStage(c.character, GameDifficulty::Normal, c.stage);
+    }
+    if (flight.step(f) && shot) Main::i->quitGame();
+  };
+  run.shotName = [&](int) -> std::string {
+    GameScene* g = gameScene();
+    if (shot || !g || flight.t < AFTER_TITLE || liveEnemies(g->field) < ENEMIES ||
+        enemyBullets(g->field) < BULLETS || ownShots(g->field) < OWN_SHOTS)
+      return "";
+    shot = true;
+    return name;
+  };
+  auto r = harness::run(run);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(shot) << "no busy moment by frame " << run.frames;
+  EXPECT_EQ(r.screenshots.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStageAndPilot, FireScreenshots,
+    ::testing::Values(FireCase{1, Player::CHAR_ONE, "rosa"}, FireCase{1, Player::CHAR_TWO, "violet"},
+                      FireCase{2, Player::CHAR_ONE, "rosa"}, FireCase{2, Player::CHAR_TWO, "violet"},
+                      FireCase{3, Player::CHAR_ONE, "rosa"}, FireCase{3, Player::CHAR_TWO, "violet"},
+                      FireCase{4, Player::CHAR_ONE, "rosa"}, FireCase{4, Player::CHAR_TWO, "violet"},
+                      FireCase{5, Player::CHAR_ONE, "rosa"}, FireCase{5, Player::CHAR_TWO, "violet"}),
+    [](const ::testing::TestParamInfo<FireCase>& info) {
+      return "Stage" + std::to_string(info.param.stage) + "_" + info.param.pilot;
+    });

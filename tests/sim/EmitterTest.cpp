@@ -64,10 +64,10 @@ TEST_F(EmitterTest, OneEmissionPerKindMatchesItsLookAndDrawOrder) {
   const Look looks[] = {
       {EmitterKind::Yellow, &TileIndices::YELLOW_TRAIL, 50, 2, 0.1, 0, 0, 200, 0.5, -0.01, -0.02, 1},
       {EmitterKind::Teal, &TileIndices::TEAL_TRAIL, 25, 2, 0.1, 0, 0, 200, 1, -0.04, 0.02, 1},
-      {EmitterKind::StrongShot, &TileIndices::BLUE_TRAIL, 25, 2, 0.2, 0.3 * 2 - 1, 0.4 * 2 - 1, 206,
-       0.5, -0.02, 0.04, 4},
-      {EmitterKind::SingleShot, &TileIndices::PINK_TRAIL, 25, 2, 0.2, 0.3 * 2 - 1, 0.4 * 2 - 1, 206,
-       0.5, -0.02, 0.04, 4},
+      {EmitterKind::StrongShot, &TileIndices::TRAIL_PURPLE, 25, 3, 0.2, 0.3 * 2 - 1, 0.4 * 2 - 1, 206,
+       0.5, -0.02, 0.06, 4},
+      {EmitterKind::SingleShot, &TileIndices::TRAIL_PINK, 25, 3, 0.2, 0.3 * 2 - 1, 0.4 * 2 - 1, 206,
+       0.5, -0.02, 0.06, 4},
       {EmitterKind::ShieldOut, &TileIndices::PINK_TRAIL, 5, 0.5, 0.1, 0.2 * 2 - 1, 0.3 * 2 - 1, 200,
        0.5, -0.1, 0.2, 3},
       {EmitterKind::Shield, &TileIndices::YELLOW_TRAIL, 5, 0.5, 0.1, 0.2 * 2 - 1, 0.3 * 2 - 1, 200,
@@ -124,11 +124,11 @@ TEST_F(EmitterTest, MissileEmissionIsACloudOfNineEachWithItsOwnDraws) {
     EXPECT_FLOAT_EQ(p.rotation, r[1]);
     EXPECT_FLOAT_EQ(p.vel_x, r[2] * 2 - 1);
     EXPECT_FLOAT_EQ(p.vel_y, r[3] * 2 - 1);
-    EXPECT_EQ(p.type, TileIndices::PINK_TRAIL);
+    EXPECT_EQ(p.type, TileIndices::TRAIL_PURPLE);
     EXPECT_EQ(p.tickLength, 25);
     EXPECT_EQ(p.alpha, 0.5);
     EXPECT_FLOAT_EQ(p.alphaVel, -0.05);
-    EXPECT_FLOAT_EQ(p.scaleVel, 0.4);
+    EXPECT_FLOAT_EQ(p.scaleVel, 0.6);
   }
   // The extremes of the band: 0 and 60 pixels behind the missile.
   scripted_random::play({0, 0.5, 0.5, 0.5, 0.9999999, 0.5, 0.5, 0.5});

@@ -9,15 +9,19 @@ using namespace art;
 
 namespace {
 const RGB TRAIL_COLOURS[6] = {pal::RED, pal::PINK, pal::TEAL, pal::PURPLE, pal::YELLOW, pal::BLUE};
-}
 
-namespace {
-// An enemy orb made to read against any background: a coloured halo, a dark hairline, a solid
+// The pilots' own fire is pale, their colour washed towards white (Rosa pinkish white, Violet
+// lilac white), so that it never reads as the saturated, dark-rimmed enemy fire.
+RGB pilotFire(int who) { return who == 0 ? lighten(pal::PINK, 0.62) : lighten(pal::PURPLE, 0.58); }
+// The dark rim round an enemy bullet's body: its own colour, deep in the night.
+RGB rim(RGB c) { return mix(darken(c, 0.6), pal::NIGHT, 0.5); }
+
+// An enemy orb made to read against any background: a coloured halo, a dark rim, a solid
 // coloured body and a white-hot core.
 void orb(cairo_t* cr, double cx, double cy, double R, RGB c, double body = 0.58, double core = 0.34) {
   softDot(cr, cx, cy, R, c, 0.85);
-  cairo_arc(cr, cx, cy, R * body + 1, 0, 2 * PI);
-  setColor(cr, pal::NIGHT, 0.55);
+  cairo_arc(cr, cx, cy, R * body + 2, 0, 2 * PI);
+  setColor(cr, rim(c), 0.95);
   cairo_fill(cr);
   radial(cr, cx, cy, R * body, {{0, lighten(c, 0.55), 1}, {0.8, c, 1}, {1, darken(c, 0.15), 1}});
   radial(cr, cx, cy, R * core, {{0, pal::WHITE, 1}, {0.7, pal::WHITE, 0.95}, {1, lighten(c, 0.6), 0}});
@@ -56,8 +60,8 @@ void drawShot(cairo_t* cr, int w, int h, int kind) {
     case 3:  // delayed_circle: a violet ring that reads as "armed later"
       softDot(cr, cx, cy, R, pal::PURPLE, 0.8);
       cairo_arc(cr, cx, cy, R * 0.52, 0, 2 * PI);
-      cairo_set_line_width(cr, 6);
-      setColor(cr, pal::NIGHT, 0.5);
+      cairo_set_line_width(cr, 8);
+      setColor(cr, rim(pal::PURPLE), 0.95);
       cairo_stroke(cr);
       cairo_arc(cr, cx, cy, R * 0.52, 0, 2 * PI);
       cairo_set_line_width(cr, 4);
@@ -109,7 +113,7 @@ void drawCollectible(cairo_t* cr, int w, int h, int frame) {
 
 void drawPlayerBullet(cairo_t* cr, int w, int h, int who) {
   // Head at (14, 8), the registration point; a fading streak below it.
-  RGB c = who == 0 ? pal::PINK : pal::PURPLE;
+  RGB c = pilotFire(who);
   double hx = 14.5, hy = 9;
   glow(cr, w, h, 6, 1, [&](cairo_t* g) {
     linearV(g, 0, hy, 0, h, {{0, c, 1}, {1, c, 0}});
@@ -123,7 +127,7 @@ void drawPlayerBullet(cairo_t* cr, int w, int h, int who) {
 }
 
 void drawBulletHit(cairo_t* cr, int, int h, int who) {
-  RGB c = who == 0 ? pal::PINK : pal::PURPLE;
+  RGB c = pilotFire(who);
   double hx = 14.5, hy = 9;
   softDot(cr, hx, hy, 14, c, 1, 0.6);
   cairo_set_line_width(cr, 1.6);
@@ -223,7 +227,8 @@ void drawColourTrail(cairo_t* cr, int w, int h, int colour) {
 }
 
 void drawCharTrail(cairo_t* cr, int w, int h, int who) {
-  RGB c = who == 0 ? pal::PINK : pal::PURPLE;
+  // The craft's exhaust and its shots' sparkle: the pale colour of the pilot's fire.
+  RGB c = pilotFire(who);
   softDot(cr, w / 2.0, h / 2.0, w / 2.0, c, 0.9, 0.4);
   softDot(cr, w / 2.0, h / 2.0, w / 7.0, pal::WHITE, 0.8);
 }
