@@ -7,7 +7,7 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config clang
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libvorbis-dev
   nlohmann-json3-dev libpugixml-dev libstb-dev
   libfreetype-dev libcairo2-dev fonts-quicksand fonts-dejavu-core
