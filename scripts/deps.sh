@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lumavex builds against, only those that are missing.
 # clang, its runtimes (libFuzzer, the sanitizers) and llvm (the symbolizer) serve scripts/ci_sanitize.sh.
+# xvfb gives the platform tests an X server of their own with no window manager.
 #
 # Another program may hold the package manager's locks (on a freshly booted Debian, often the
 # automatic updater): then this says so and waits up to LOCK_WAIT seconds before giving up.
@@ -13,6 +14,7 @@ PKGS=(
   libfreetype-dev libcairo2-dev fonts-quicksand fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
+  xvfb
 )
 LOCK_WAIT=600
 missing=()
