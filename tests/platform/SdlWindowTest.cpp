@@ -17,7 +17,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/platform/WindowManager.h"
 
@@ -97,10 +100,11 @@ class BareX : public testing::Test {
   }
   void SetUp() override {
     if (g_server->name().empty()) GTEST_SKIP() << "no Xvfb to run an X server";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    oldDriver_ = driver ? driver : "";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("DISPLAY", g_server->name().c_str(), 1);
+    for (auto& [name, value] : env_) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      setenv(name, value.c_str(), 1);
+    }
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     sdl_ = SDL_CreateWindow("test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 940, 720,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -116,7 +120,10 @@ class BareX : public testing::Test {
     window_.reset();
     if (sdl_) SDL_DestroyWindow(sdl_);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (!oldDriver_.empty()) setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
+    for (const auto& [name, old] : saved_) {
+      if (old) setenv(name, old->c_str(), 1);
+      else unsetenv(name);
+    }
   }
   // Lets X carry out what was asked and SDL read what came of it.
   void settle() {
@@ -156,7 +163,10 @@ class BareX : public testing::Test {
   Display* x_ = nullptr;
   ::Window xwin_ = 0;
   std::unique_ptr<kit::SdlWindow> window_;
-  std::string oldDriver_;
+  // SDL on the test's own server, whatever the test run was given.
+  const std::vector<std::pair<const char*, std::string>> env_{
+      {"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", g_server ? g_server->name() : ""}};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 TEST_F(BareX, WithNoWindowManagerTheWindowCoversTheScreenAndComesBackToItsPlace) {

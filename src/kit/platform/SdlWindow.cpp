@@ -50,7 +50,6 @@ bool SdlWindow::cover() {
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w_)), &screen) != 0) return false;
   SDL_GetWindowPosition(w_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(w_, &windowed_.width, &windowed_.height);
-  bordered_ = !(SDL_GetWindowFlags(w_) & SDL_WINDOW_BORDERLESS);
   covering_ = true;
   SDL_SetWindowBordered(w_, SDL_FALSE);
   SDL_SetWindowPosition(w_, screen.x, screen.y);
@@ -62,7 +61,7 @@ bool SdlWindow::cover() {
 
 void SdlWindow::uncover() {
   covering_ = false;
-  SDL_SetWindowBordered(w_, bordered_ ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowBordered(w_, SDL_TRUE);
   // The size asked for meanwhile may not fit where the window was.
   const WindowPlace p = fitWindow(windowed_.width, windowed_.height, windowed_.x, windowed_.y,
                                   usable(), borders());

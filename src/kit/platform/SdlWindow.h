@@ -2,7 +2,7 @@
 // The stage's requests, carried out on an SDL window: its size kept on the desktop, and full
 // screen. Full screen is the window manager's work where one does it; where none does (a bare X
 // session, as on a cabinet or a kiosk), the window covers its display by itself, borderless, and
-// goes back to its windowed size and place after.
+// goes back to its windowed size and place, with its border, after.
 #include <SDL.h>
 
 #include "kit/Stage.h"
@@ -38,11 +38,10 @@ class SdlWindow : public Window {
 
   SDL_Window* w_;
   PixelRect desktop_;
-  // While the window covers its display by itself: the windowed place it goes back to (its size
-  // follows the requests made meanwhile) and whether it had a border.
+  // While the window covers its display by itself: the windowed place it goes back to, its size
+  // following the requests made meanwhile.
   bool covering_ = false;
   WindowPlace windowed_;
-  bool bordered_ = true;
 };
 
 }  // namespace kit
