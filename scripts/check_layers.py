@@ -5,7 +5,7 @@ Scans src/**/*.h and src/**/*.cpp for `#include "<layer>/..."` and fails on:
   - any include of a higher layer: a layer uses only the layers below it;
   - an include of kit/platform from anywhere but kit/platform itself and the program's entry
     point (src/main.cpp);
-  - an SDL, OpenGL or OpenAL header included outside src/kit/platform;
+  - an SDL, OpenGL, OpenAL or X11 header included outside src/kit/platform;
   - a source file outside the layers' folders (src/main.cpp aside), whose layer no one could tell.
 
 Usage: check_layers.py [--root REPO] [--self-test]
@@ -24,8 +24,9 @@ PLATFORM = "kit/platform"
 PROGRAM = "main.cpp"  # src/main.cpp, above every layer
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-# SDL (SDL.h, SDL2/..., SDL_opengl.h), OpenGL (GL/, GLES*/, EGL/, KHR/), OpenAL (AL/, al.h, alc.h).
-SYSTEM_RE = re.compile(r"^(SDL2?/|SDL[._]|GL/|GLES\d*/|EGL/|KHR/|AL/|al\.h$|alc\.h$|efx\.h$)")
+# SDL (SDL.h, SDL2/..., SDL_opengl.h), OpenGL (GL/, GLES*/, EGL/, KHR/), OpenAL (AL/, al.h, alc.h),
+# X11 (X11/).
+SYSTEM_RE = re.compile(r"^(SDL2?/|SDL[._]|GL/|GLES\d*/|EGL/|KHR/|AL/|al\.h$|alc\.h$|efx\.h$|X11/)")
 
 
 def layer_of(rel):
@@ -63,7 +64,8 @@ def check(root):
             continue
         if SYSTEM_RE.match(inc):
             if own != PLATFORM:
-                errors.append(f"{where}: includes {inc}; only src/kit/platform may use SDL, GL or AL")
+                errors.append(f"{where}: includes {inc}; "
+                              "only src/kit/platform may use SDL, GL, AL or X11")
             continue
         if kind != '"':
             continue
@@ -90,7 +92,9 @@ def self_test():
         "src/text/Font.h": '#include "kit/Display.h"\n#include "engine/OakLog.h"\n',
         "src/sim/Field.h": '#include "stage/Enemy.h"\n#include "game/GameUi.h"\n',
         "src/ui/Fonts.h": "#include <SDL2/SDL.h>\n",
-        "src/kit/platform/Window.cpp": '#include <SDL.h>\n#include <GL/gl.h>\n#include "kit/Stage.h"\n',
+        "src/kit/platform/Window.cpp": "#include <SDL.h>\n#include <GL/gl.h>\n"
+                                       '#include <X11/Xlib.h>\n#include "kit/Stage.h"\n',
+        "src/engine/Screen.cpp": "#include <X11/Xlib.h>\n",
         "src/kit/Audio.cpp": '#include <AL/al.h>\n#include "kit/platform/App.h"\n',
         "src/main.cpp": '#include "kit/platform/App.h"\n#include "frontend/Intro.h"\n',
         "src/audio/Mixer.cpp": '#include "kit/Audio.h"\n',
@@ -106,6 +110,7 @@ def self_test():
         "src/sim/Field.h:2: upward include",          # sim -> game
         "src/ui/Fonts.h:1: includes SDL2/SDL.h",      # SDL outside the platform
         "src/kit/Audio.cpp:1: includes AL/al.h",
+        "src/engine/Screen.cpp:1: includes X11/Xlib.h",  # X11 outside the platform
         'src/kit/Audio.cpp:2: includes "kit/platform/App.h"',
         "src/audio/Mixer.cpp:1: src/audio/Mixer.cpp lies in no layer",
     ]

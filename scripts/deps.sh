@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lumavex builds against, only those that are missing.
 # clang, its runtimes (libFuzzer, the sanitizers) and llvm (the symbolizer) serve scripts/ci_sanitize.sh.
+# xvfb gives the platform tests an X server of their own with no window manager.
 #
 # Another program may hold the package manager's locks (on a freshly booted Debian, often the
 # automatic updater): then this says so and waits up to LOCK_WAIT seconds before giving up.
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config clang
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libvorbis-dev
   nlohmann-json3-dev libpugixml-dev libstb-dev
   libfreetype-dev libcairo2-dev fonts-quicksand fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
+  xvfb
 )
 LOCK_WAIT=600
 missing=()

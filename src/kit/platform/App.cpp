@@ -5,95 +5,22 @@
 #include <malloc.h>
 #endif
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "kit/Error.h"
 #include "kit/Stage.h"
-#include "kit/WindowFit.h"
 #include "kit/platform/GLWindow.h"
 #include "kit/platform/Gamepads.h"
 #include "kit/platform/Keymap.h"
 #include "kit/platform/Renderer.h"
+#include "kit/platform/SdlWindow.h"
 
 #include "kit/platform/audio/OpenALAudio.h"
 
 namespace kit {
 namespace {
-
-// The stage's requests, carried out on the SDL window.
-class SdlWindow : public Window {
- public:
-  // desktop: a usable area to fit to in place of the display's (width 0: the display's own).
-  SdlWindow(SDL_Window* w, PixelRect desktop) : w_(w), desktop_(desktop) {}
-  void requestSize(int width, int height) override {
-    if (width < 1 || height < 1) return;
-    const Uint32 flags = SDL_GetWindowFlags(w_);
-    if (flags & SDL_WINDOW_FULLSCREEN) {
-      // Only the size the window goes back to; it is fitted when the window comes back.
-      SDL_SetWindowSize(w_, width, height);
-      return;
-    }
-    // The window manager keeps a maximised window at its size whatever we ask, while SDL reports
-    // the asked size at once: the picture would fill a corner of the window and clicks would land
-    // beside it. Leaving the maximised state first lets the window take the size.
-    if (flags & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(w_);
-    // A size larger than the desktop would run off it: the window is fitted to the usable area
-    // and, if it would still run off, centred there. The resolution setting stays as chosen.
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(w_, &x, &y);
-    const WindowPlace p = fitWindow(width, height, x, y, usable(), borders());
-    SDL_SetWindowSize(w_, p.width, p.height);
-    if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
-  }
-  void setFullscreen(bool on) override {
-    SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  }
-  void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
-  PixelSize room() const override { return windowRoom(usable(), borders()); }
-
-  // A window that runs off the usable area (as one opened at the designed size on a small
-  // screen does) is cut to the room, each axis by itself, and moved whole onto the area, its
-  // title bar reachable. A window that fits is left where it is; full screen is left alone.
-  void keepOnDesktop() {
-    if (SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) return;
-    const PixelRect area = usable();
-    const FrameBorders frame = borders();
-    const PixelSize r = windowRoom(area, frame);
-    if (!r.known()) return;
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(w_, &x, &y);
-    SDL_GetWindowSize(w_, &w, &h);
-    const WindowPlace p = fitWindow(std::min(w, r.width), std::min(h, r.height), x, y, area, frame);
-    if (p.width != w || p.height != h) SDL_SetWindowSize(w_, p.width, p.height);
-    if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
-  }
-  // True once the window manager has told the window's frame (some never draw one).
-  bool frameKnown() const {
-    const FrameBorders b = borders();
-    return b.top > 0 || b.left > 0 || b.bottom > 0 || b.right > 0;
-  }
-
- private:
-  PixelRect usable() const {
-    if (desktop_.width > 0 && desktop_.height > 0) return desktop_;
-    SDL_Rect u{};
-    const int display = SDL_GetWindowDisplayIndex(w_);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &u) != 0) return {};
-    return {u.x, u.y, u.w, u.h};
-  }
-  FrameBorders borders() const {
-    FrameBorders b;
-    if (SDL_GetWindowBordersSize(w_, &b.top, &b.left, &b.bottom, &b.right) != 0)
-      b = {};  // not told: the inside alone is fitted
-    return b;
-  }
-
-  SDL_Window* w_;
-  PixelRect desktop_;
-};
 
 SDL_Window* g_window = nullptr;
 
@@ -116,14 +43,13 @@ void syncStageSize(GLWindow& win) {
   Stage::get().resize(w, h);
 }
 
-void syncDisplayState() {
-  Uint32 flags = SDL_GetWindowFlags(g_window);
-  Stage::get().setDisplayState((flags & SDL_WINDOW_FULLSCREEN) ? DisplayState::FULL_SCREEN_INTERACTIVE
-                                                                : DisplayState::NORMAL);
+void syncDisplayState(const SdlWindow& window) {
+  Stage::get().setDisplayState(window.fullscreen() ? DisplayState::FULL_SCREEN_INTERACTIVE
+                                                   : DisplayState::NORMAL);
 }
 
 // Returns false when the window was closed.
-bool pumpEvents(GLWindow& win) {
+bool pumpEvents(GLWindow& win, const SdlWindow& window) {
   Stage& stage = Stage::get();
   SDL_Event e;
   bool open = true;
@@ -151,7 +77,7 @@ bool pumpEvents(GLWindow& win) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED) {
-          syncDisplayState();
+          syncDisplayState(window);
           syncStageSize(win);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           stage.focusLost();
@@ -251,9 +177,9 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
   int frame = 0;
   bool open = true;
   while (open && !stage.exitRequested()) {
-    open = pumpEvents(*win);
+    open = pumpEvents(*win, *sdlWindow);
     if (!open) break;
-    const bool fullscreen = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool fullscreen = sdlWindow->fullscreen();
     if (wasFullscreen && !fullscreen) placingFrames = placingSpan;
     wasFullscreen = fullscreen;
     if (placingFrames > 0) {

@@ -1,0 +1,107 @@
+#include "kit/platform/SdlWindow.h"
+
+#include <algorithm>
+
+#include "kit/platform/WindowManager.h"
+
+namespace kit {
+
+void SdlWindow::requestSize(int width, int height) {
+  if (width < 1 || height < 1) return;
+  if (covering_) {
+    windowed_.width = width, windowed_.height = height;
+    return;
+  }
+  const Uint32 flags = SDL_GetWindowFlags(w_);
+  if (flags & SDL_WINDOW_FULLSCREEN) {
+    // Only the size the window goes back to; it is fitted when the window comes back.
+    SDL_SetWindowSize(w_, width, height);
+    return;
+  }
+  // The window manager keeps a maximised window at its size whatever we ask, while SDL reports
+  // the asked size at once: the picture would fill a corner of the window and clicks would land
+  // beside it. Leaving the maximised state first lets the window take the size.
+  if (flags & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(w_);
+  // A size larger than the desktop would run off it: the window is fitted to the usable area
+  // and, if it would still run off, centred there. The resolution setting stays as chosen.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(w_, &x, &y);
+  const WindowPlace p = fitWindow(width, height, x, y, usable(), borders());
+  SDL_SetWindowSize(w_, p.width, p.height);
+  if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
+}
+
+void SdlWindow::setFullscreen(bool on) {
+  if (covering_) {
+    if (!on) uncover();
+    return;
+  }
+  if (on && !(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) && !fullscreenByWindowManager(w_) &&
+      cover())
+    return;
+  SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+// With no window manager, X carries out moves and sizes as asked, and a borderless window at the
+// display's bounds is full screen. The keyboard is taken too: with nobody to give it out, X would
+// send the keys wherever the pointer rests.
+bool SdlWindow::cover() {
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w_)), &screen) != 0) return false;
+  SDL_GetWindowPosition(w_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(w_, &windowed_.width, &windowed_.height);
+  covering_ = true;
+  SDL_SetWindowBordered(w_, SDL_FALSE);
+  SDL_SetWindowPosition(w_, screen.x, screen.y);
+  SDL_SetWindowSize(w_, screen.w, screen.h);
+  SDL_RaiseWindow(w_);
+  SDL_SetWindowInputFocus(w_);
+  return true;
+}
+
+void SdlWindow::uncover() {
+  covering_ = false;
+  SDL_SetWindowBordered(w_, SDL_TRUE);
+  // The size asked for meanwhile may not fit where the window was.
+  const WindowPlace p = fitWindow(windowed_.width, windowed_.height, windowed_.x, windowed_.y,
+                                  usable(), borders());
+  SDL_SetWindowSize(w_, p.width, p.height);
+  SDL_SetWindowPosition(w_, p.x, p.y);
+  SDL_SetWindowInputFocus(w_);
+}
+
+void SdlWindow::keepOnDesktop() {
+  if (fullscreen()) return;
+  const PixelRect area = usable();
+  const FrameBorders frame = borders();
+  const PixelSize r = windowRoom(area, frame);
+  if (!r.known()) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(w_, &x, &y);
+  SDL_GetWindowSize(w_, &w, &h);
+  const WindowPlace p = fitWindow(std::min(w, r.width), std::min(h, r.height), x, y, area, frame);
+  if (p.width != w || p.height != h) SDL_SetWindowSize(w_, p.width, p.height);
+  if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
+}
+
+bool SdlWindow::frameKnown() const {
+  const FrameBorders b = borders();
+  return b.top > 0 || b.left > 0 || b.bottom > 0 || b.right > 0;
+}
+
+PixelRect SdlWindow::usable() const {
+  if (desktop_.width > 0 && desktop_.height > 0) return desktop_;
+  SDL_Rect u{};
+  const int display = SDL_GetWindowDisplayIndex(w_);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &u) != 0) return {};
+  return {u.x, u.y, u.w, u.h};
+}
+
+FrameBorders SdlWindow::borders() const {
+  FrameBorders b;
+  if (SDL_GetWindowBordersSize(w_, &b.top, &b.left, &b.bottom, &b.right) != 0)
+    b = {};  // not told: the inside alone is fitted
+  return b;
+}
+
+}  // namespace kit
