@@ -83,7 +83,8 @@ check_run() {  # name, exit code, log
 # ---- 2. the audio exit probe (no suppressions: it loads no GL driver)
 say "running the audio exit probe"
 rc=0
-LSAN_OPTIONS="" "$BUILD/lumavex_audio_exit_probe" > "$BUILD/audio-exit-probe.log" 2>&1 || rc=$?
+LSAN_OPTIONS="" ALSOFT_DRIVERS=null "$BUILD/lumavex_audio_exit_probe" \
+  > "$BUILD/audio-exit-probe.log" 2>&1 || rc=$?
 check_run "the audio exit probe" "$rc" "$BUILD/audio-exit-probe.log"
 say "$(grep -m1 'closed in' "$BUILD/audio-exit-probe.log"), exited cleanly"
 
