@@ -3,7 +3,9 @@
 # clang, AddressSanitizer and UndefinedBehaviorSanitizer (one build tree: the same instrumented
 # libraries serve both), then:
 #  1. runs every fuzz target for FUZZ_SECONDS (30) on a copy of its seed corpus, all at once;
-#  2. runs the real program offscreen in an empty folder through the intro to the menu, sends it
+#  2. runs the audio exit probe: a program that ends while both audio threads are held in a file
+#     read until after its static destructors; fails on any sanitizer report or a nonzero exit;
+#  3. runs the real program offscreen in an empty folder through the intro to the menu, sends it
 #     SIGTERM and fails on any sanitizer report or a nonzero exit.
 # Leaks inside the GL driver are suppressed by scripts/sanitizer.supp, and nothing else is.
 # Usage: scripts/ci_sanitize.sh [build folder]   (default: build-sanitize beside the sources)
@@ -20,12 +22,12 @@ say() { echo "[sanitize $(($(date +%s) - START))s] $*"; }
 bash scripts/deps.sh
 
 # ---- build: only what is run
-say "building the fuzz targets and the program (clang, ASan + UBSan)"
+say "building the fuzz targets, the audio exit probe and the program (clang, ASan + UBSan)"
 mkdir -p "$BUILD"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMAVEX_FUZZ=ON -DLUMAVEX_TESTS=OFF -DLUMAVEX_BENCH=OFF > "$BUILD/configure.log" 2>&1 ||
   { cat "$BUILD/configure.log"; exit 1; }
-cmake --build "$BUILD" -j"$JOBS" --target fuzz_all lumavex
+cmake --build "$BUILD" -j"$JOBS" --target fuzz_all lumavex_audio_exit_probe lumavex
 
 export ASAN_OPTIONS="detect_leaks=1:exitcode=23:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=24"
@@ -68,7 +70,25 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 
-# ---- 2. the program through the intro to the menu, then SIGTERM
+# Fails with the log when a run ended with a nonzero code or a sanitizer wrote a report.
+check_run() {  # name, exit code, log
+  if [ "$2" -ne 0 ] ||
+    grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer" "$3"; then
+    say "FAIL: $1: exit code $2"
+    cat "$3"
+    exit 1
+  fi
+}
+
+# ---- 2. the audio exit probe (no suppressions: it loads no GL driver)
+say "running the audio exit probe"
+rc=0
+LSAN_OPTIONS="" ALSOFT_DRIVERS=null "$BUILD/lumavex_audio_exit_probe" \
+  > "$BUILD/audio-exit-probe.log" 2>&1 || rc=$?
+check_run "the audio exit probe" "$rc" "$BUILD/audio-exit-probe.log"
+say "$(grep -m1 'closed in' "$BUILD/audio-exit-probe.log"), exited cleanly"
+
+# ---- 3. the program through the intro to the menu, then SIGTERM
 RUN=$(mktemp -d /tmp/lumavex-sanitize-XXXXXX)
 ln -s "$ROOT/sounds" "$RUN/sounds"
 ln -s "$ROOT/music" "$RUN/music"
@@ -109,12 +129,12 @@ if kill -0 "$pid" 2>/dev/null; then
 fi
 rc=0
 wait "$pid" || rc=$?
-if [ "$alive" -ne 1 ] || [ "$rc" -ne 0 ] ||
-  grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer" "$RUN/err.log"; then
-  say "FAIL: exit code $rc$([ "$alive" -eq 1 ] || echo ', ended before SIGTERM')"
+if [ "$alive" -ne 1 ]; then
+  say "FAIL: the program ended before SIGTERM (exit code $rc)"
   cat "$RUN/err.log"
   exit 1
 fi
+check_run "the program" "$rc" "$RUN/err.log"
 rm -rf "$RUN"
 say "program ran ${RUN_SECONDS}s and exited cleanly on SIGTERM"
 say "sanitizer part passed in $(($(date +%s) - START))s"

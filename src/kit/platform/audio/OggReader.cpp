@@ -9,15 +9,32 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "kit/Files.h"
 
 namespace kit::audio {
 namespace {
 
-std::function<void(size_t)>& readHook() {
-  static std::function<void(size_t)> hook;
-  return hook;
+using ReadHook = std::shared_ptr<const std::function<void(size_t)>>;
+
+// A read left running at exit (a slow disk) may look for the hook after the static destructors:
+// its slot is never freed. A read calls its own reference to the hook, so that a new hook never
+// frees the one a read is in.
+struct HookSlot {
+  std::mutex mu;
+  ReadHook hook;
+};
+
+HookSlot& hookSlot() {
+  static HookSlot* const slot = new HookSlot;
+  return *slot;
+}
+
+ReadHook readHook() {
+  HookSlot& slot = hookSlot();
+  std::lock_guard<std::mutex> lk(slot.mu);
+  return slot.hook;
 }
 
 constexpr size_t kPageHeader = 27;
@@ -46,7 +63,13 @@ size_t wholePageAt(const unsigned char* p, const unsigned char* stop) {
 
 }  // namespace
 
-void setFileReadHook(std::function<void(size_t)> hook) { readHook() = std::move(hook); }
+void setFileReadHook(std::function<void(size_t)> hook) {
+  ReadHook next =
+      hook ? std::make_shared<const std::function<void(size_t)>>(std::move(hook)) : nullptr;
+  HookSlot& slot = hookSlot();
+  std::lock_guard<std::mutex> lk(slot.mu);
+  slot.hook.swap(next);
+}
 
 long OggReader::Source::readAt(int64_t at, void* out, size_t n) const {
   if (cancel && cancel->load()) return -1;
@@ -56,7 +79,7 @@ long OggReader::Source::readAt(int64_t at, void* out, size_t n) const {
     std::memcpy(out, bytes->data() + at, n);
     return static_cast<long>(n);
   }
-  if (readHook()) readHook()(n);
+  if (const ReadHook hook = readHook()) (*hook)(n);
   size_t got = 0;
   while (got < n) {
     const ssize_t r = ::pread(fd, static_cast<char*>(out) + got, n - got,

@@ -97,7 +97,7 @@ bool decodeMono(const Bytes& bytes, std::vector<int16_t>& out, int& rate, std::s
 // ---- for tests and benchmarks ----
 // Called with the byte count before every read of a file by any reader, on the reading thread;
 // a test counts the bytes an open reads, or holds a read to see who waits for it. nullptr for
-// none. Set it while no file is being read.
+// none. A read already in the hook goes on in the one it found.
 void setFileReadHook(std::function<void(size_t bytes)> hook);
 
 }  // namespace kit::audio

@@ -90,6 +90,9 @@ class Device : public std::enable_shared_from_this<Device> {
   std::mutex qmu;
   std::condition_variable qcv, musicCv, idleCv;
   std::deque<LoadJob> jobs;
+  // The completion of the load in progress. It is the main thread's: the exit takes it back with
+  // the loads still queued, so that a loader left behind holds none of the game's callbacks.
+  SoundLoaded current;
   bool quit = false, musicWake = false;
   // Read by every file read and decode, so shutdown need not wait for one.
   std::atomic<bool> quitting{false};
@@ -120,8 +123,8 @@ class Device : public std::enable_shared_from_this<Device> {
   void musicMain();
   void wakeMusic();
   void feedMusic();
-  void runJob(LoadJob& job);
-  static void postFailure(LoadJob& job, const std::string& error);
+  void runJob(const LoadJob& job);
+  void complete(std::shared_ptr<Sound> sound, std::string error);
   void playEffect(ALuint buffer, const SoundTransform& t);
 };
 
@@ -589,14 +592,20 @@ bool Device::init(ALCdevice* d, const ALCint* attrs, std::string& error) {
 
 // Stops both threads, waiting half a second at most for the two together: whatever a load or the
 // music is doing (a slow disk, a long decode), the program must be able to end. Every file read
-// fails from now on, so a thread that overstays is left to finish on its own; it finds the device
-// closed.
+// fails from now on, so a thread that overstays is left to finish on its own, perhaps after the
+// program's static destructors: it finds the device closed (the device lives as long as it does),
+// posts nothing to the main thread and holds no completion of the game's.
 void Device::stopThreads() {
+  // The program is on its way out: no load completes any more, started or not. The callbacks go
+  // here, on the main thread, once the lock is let go.
+  std::deque<LoadJob> dropped;
+  SoundLoaded inFlight;
   {
     std::lock_guard<std::mutex> lk(qmu);
     quit = true;
     quitting = true;
-    jobs.clear();  // loads not started yet are dropped: the program is on its way out
+    dropped.swap(jobs);
+    inFlight.swap(current);
   }
   qcv.notify_all();
   musicCv.notify_all();
@@ -628,7 +637,13 @@ void Device::shutdown() {
   stopThreads();
 
   std::lock_guard<std::recursive_mutex> lk(mu);
-  for (auto& s : streams) s->forceStopLocked();
+  for (auto& s : streams) {
+    s->forceStopLocked();
+    // A stopped channel calls neither; a music thread left behind may hold the channel last, and
+    // must not be the one to let go of the game's callbacks.
+    s->onSoundComplete = nullptr;
+    s->onPlayError = nullptr;
+  }
   streams.clear();
   for (int i = 0; i < voiceCount; ++i) {
     auto& v = voices[static_cast<size_t>(i)];
@@ -666,17 +681,18 @@ void Device::loaderMain() {
       if (quit) break;
       job = std::move(jobs.front());
       jobs.pop_front();
+      current = std::move(job.done);
       ++busy;
     }
     // Whatever goes wrong in one load (even running out of memory) fails that file only.
     try {
       runJob(job);
     } catch (const std::bad_alloc&) {
-      postFailure(job, "out of memory");
+      complete(nullptr, "out of memory");
     } catch (const std::exception& e) {
-      postFailure(job, std::string("cannot load: ") + e.what());
+      complete(nullptr, std::string("cannot load: ") + e.what());
     } catch (...) {
-      postFailure(job, "cannot load");
+      complete(nullptr, "cannot load");
     }
     {
       std::lock_guard<std::mutex> lk(qmu);
@@ -729,7 +745,7 @@ void Device::feedMusic() {
   }
 }
 
-void Device::runJob(LoadJob& job) {
+void Device::runJob(const LoadJob& job) {
   std::string error;
   std::shared_ptr<Sound> sound;
   if (job.kind == SoundKind::Effect) {
@@ -778,15 +794,20 @@ void Device::runJob(LoadJob& job) {
       }
     }
   }
-  MainThread::post([done = std::move(job.done), sound, error] {
-    if (done) done(sound, sound ? std::string() : error);
-  });
+  complete(std::move(sound), std::move(error));
 }
 
-void Device::postFailure(LoadJob& job, const std::string& error) {
-  MainThread::post([done = std::move(job.done), error] {
-    if (done) done(nullptr, error);
+// Hands the load in progress to the main thread, unless the exit has begun: a loader left behind
+// then posts nothing, for the main-thread queue may already be gone with the static destructors.
+// Checked and posted under the lock, so the exit cannot begin in between.
+void Device::complete(std::shared_ptr<Sound> sound, std::string error) {
+  std::lock_guard<std::mutex> lk(qmu);
+  if (quit) return;
+  if (sound) error.clear();
+  MainThread::post([done = std::move(current), sound = std::move(sound), error = std::move(error)] {
+    if (done) done(sound, error);
   });
+  current = nullptr;
 }
 
 void Device::playEffect(ALuint buffer, const SoundTransform& t) {
