@@ -48,6 +48,7 @@ class XServer {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
+      close(ready_);
     }
   }
   // ":N", or empty when no server started.
@@ -67,16 +68,17 @@ class XServer {
       const std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
              (std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24").c_str(),
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
-    // The server writes its display number once it takes connections.
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[16] = {};
-    if (pid > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0) {
-      pid_ = pid, name_ = name;
-    } else if (pid > 0) {
+    // The server writes its display number, then a newline, once it takes connections. It ends
+    // if it cannot write either, so the pipe stays open as long as the server runs.
+    if (pid > 0 && readLine(fds[0])) {
+      pid_ = pid, name_ = name, ready_ = fds[0];
+      return;
+    }
+    if (pid > 0) {
       kill(pid, SIGTERM);
       int status = 0;
       waitpid(pid, &status, 0);
@@ -84,7 +86,15 @@ class XServer {
     }
     close(fds[0]);
   }
+  static bool readLine(int fd) {
+    for (char c = 0; c != '\n';) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 10000) != 1 || read(fd, &c, 1) != 1) return false;
+    }
+    return true;
+  }
   pid_t pid_ = -1;
+  int ready_ = -1;
   std::string name_;
   bool missing_ = false;
 };
