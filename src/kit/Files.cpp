@@ -239,8 +239,9 @@ void fill(const Temporary& t, const std::string& text, const std::string& path) 
 
 // Gives the finished temporary the name `to` if nothing holds it; false when something does. The
 // name is claimed in one step, so a file under it is never seen half written and never replaced:
-// a rename that refuses to replace, else a hard link (file systems without the first), else,
-// where neither is offered, an empty file made exclusively under the name and then renamed over.
+// a rename that refuses to replace, else a hard link (file systems without the first). Where
+// neither is offered, an empty file made exclusively under the name holds it until the temporary
+// is renamed over it: only then can the name show an empty file, for a moment.
 bool claim(const Temporary& t, const std::string& to) {
   if (::renameat2(AT_FDCWD, t.path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return true;
