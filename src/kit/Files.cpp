@@ -209,7 +209,7 @@ Temporary makeTemporary(const std::string& path, mode_t mode) {
   const std::string head = path + ".tmp." + std::to_string(::getpid()) + ".";
   for (int tries = 0; tries < 1000; ++tries) {
     Temporary t{head + std::to_string(count++)};
-    t.fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    t.fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (t.fd >= 0) {
       ::flock(t.fd, LOCK_EX | LOCK_NB);
       ::fchmod(t.fd, mode);
