@@ -5,13 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <stdlib.h>
+#include <stdio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace kit::Files {
 namespace fs = std::filesystem;
@@ -151,25 +153,116 @@ void syncFolder(const std::string& path) {
   ::close(dfd);
 }
 
-int openFresh(const std::string& tmp) {
-  return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+// "<saved>.tmp", "<saved>.tmp.XXXXXX" (both left by older versions) or "<saved>.tmp.<pid>.<count>":
+// the saved file's name when name is one of its temporaries.
+std::optional<std::string> savedNameOf(const std::string& name) {
+  const auto at = name.rfind(".tmp");
+  if (at == std::string::npos || at == 0) return std::nullopt;
+  const std::string rest = name.substr(at + 4);
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  const auto dot = rest.find('.', 1);
+  const bool ours = !rest.empty() && rest[0] == '.' && dot != std::string::npos &&
+                    digits(rest.substr(1, dot - 1)) && digits(rest.substr(dot + 1));
+  if (rest.empty() || ours || (rest.size() == 7 && rest[0] == '.')) return name.substr(0, at);
+  return std::nullopt;
 }
 
-// Private temporaries made when the usual name is taken by something we may not remove (a
-// folder). Earlier ones were left by an interrupted save: they go before a new one is made.
-void removeStalePrivateTemporaries(const std::string& path) {
-  const std::string folder = folderOf(path);
-  const std::string base = path.substr(path.find_last_of('/') == std::string::npos
-                                           ? 0
-                                           : path.find_last_of('/') + 1) +
-                           ".tmp.";
+// A temporary nobody writes: not changed lately, and its lock free. The lock is taken from the
+// open file, so the check holds for the very file that is then removed.
+void removeIfStale(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const long long age = static_cast<long long>(::time(nullptr)) - st.st_mtim.tv_sec;
+  if (age < STALE_TEMPORARY_SECONDS && age > -STALE_TEMPORARY_SECONDS) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+      opened.st_ino == st.st_ino && opened.st_dev == st.st_dev)
+    ::unlink(path.c_str());
+  ::close(fd);
+}
+
+template <class IsSaved>
+void clearStale(const std::string& folder, IsSaved isSaved) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == base.size() + 6 && name.compare(0, base.size(), base) == 0 &&
-        it->is_regular_file(ec) && !it->is_symlink(ec))
-      ::unlink(it->path().c_str());
+    const auto saved = savedNameOf(it->path().filename().string());
+    if (saved && isSaved(*saved)) removeIfStale(it->path().string());
   }
+}
+
+// A save's temporary, open for writing and locked while it exists: the lock tells clearing that
+// its writer lives.
+struct Temporary {
+  std::string path;
+  int fd = -1;
+};
+
+// Every save writes a temporary of its own, "<path>.tmp.<pid>.<count>", made fresh: never a file
+// that another save (of this copy of the game or another) writes, never a link followed. A name
+// already taken (a folder, a file a dead writer of the same pid left) is passed over.
+Temporary makeTemporary(const std::string& path, mode_t mode) {
+  static std::atomic<unsigned long long> count{0};
+  const std::string head = path + ".tmp." + std::to_string(::getpid()) + ".";
+  for (int tries = 0; tries < 1000; ++tries) {
+    Temporary t{head + std::to_string(count++)};
+    t.fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (t.fd >= 0) {
+      ::flock(t.fd, LOCK_EX | LOCK_NB);
+      ::fchmod(t.fd, mode);
+      return t;
+    }
+    if (errno != EEXIST) fail("cannot write", path, errno);
+  }
+  fail("cannot write", path, EEXIST);
+}
+
+// Drops a temporary that did not become the file.
+void discard(const Temporary& t) {
+  ::unlink(t.path.c_str());
+  ::close(t.fd);
+}
+
+// The whole text into the temporary and on the disk before it takes the file's name.
+void fill(const Temporary& t, const std::string& text, const std::string& path) {
+  try {
+    writeAll(t.fd, text, path);
+    if (::fsync(t.fd) != 0) fail("cannot flush", path, errno);
+  } catch (...) {
+    discard(t);
+    throw;
+  }
+}
+
+// Gives the finished temporary the name `to` if nothing holds it; false when something does. The
+// name is claimed in one step, so a file under it is never seen half written and never replaced:
+// a rename that refuses to replace, else a hard link (file systems without the first). Where
+// neither is offered, an empty file made exclusively under the name holds it until the temporary
+// is renamed over it: only then can the name show an empty file, for a moment.
+bool claim(const Temporary& t, const std::string& to) {
+  if (::renameat2(AT_FDCWD, t.path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) fail("cannot write", to, errno);
+  if (::link(t.path.c_str(), to.c_str()) == 0) {
+    ::unlink(t.path.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) fail("cannot write", to, errno);
+  const int held = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (held < 0 && errno == EEXIST) return false;
+  if (held < 0) fail("cannot write", to, errno);
+  ::close(held);
+  if (::rename(t.path.c_str(), to.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(to.c_str());
+    fail("cannot write", to, e);
+  }
+  return true;
 }
 
 // A link at the path is written through: the file it names is replaced, beside itself, and the
@@ -193,76 +286,44 @@ void writeText(const std::string& pathAsGiven, const std::string& text) {
   if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
     fail("cannot write", path, EACCES);
   const mode_t mode = replacing ? (old.st_mode & 0777) : 0644;
-  std::string tmp = path + ".tmp";
-  // A stale temporary (or a link someone left there) is removed first, and the new one is made
-  // fresh, never followed, so the write cannot land anywhere but beside the file.
-  ::unlink(tmp.c_str());
-  int fd = openFresh(tmp);
-  if (fd < 0 && errno == EEXIST) {
-    // Something we cannot unlink (a folder) holds the usual name: write under a private one.
-    removeStalePrivateTemporaries(path);
-    std::string pattern = path + ".tmp.XXXXXX";
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) tmp = pattern;
-  }
-  if (fd < 0) fail("cannot write", path, errno);
-  // Held until the file is closed: the temporary is in use (removeStaleTemporaries).
-  ::flock(fd, LOCK_EX | LOCK_NB);
-  ::fchmod(fd, mode);
-  try {
-    writeAll(fd, text, path);
-    if (::fsync(fd) != 0) fail("cannot flush", path, errno);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  if (::close(fd) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    fail("cannot write", path, e);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
+  // What saves of this file cut short left goes first (never one whose writer still lives).
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  clearStale(folderOf(path), [&name](const std::string& saved) { return saved == name; });
+  const Temporary t = makeTemporary(path, mode);
+  fill(t, text, path);
+  // Renamed while still locked, so its name never stands unlocked; the last rename wins.
+  if (::rename(t.path.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    discard(t);
     fail("cannot replace", path, e);
   }
+  ::close(t.fd);
   syncFolder(path);
 }
 
-namespace {
-// "<saved>.tmp" or "<saved>.tmp.XXXXXX", the names writeText gives its temporaries.
-bool isTemporaryOf(const std::string& name, bool (*isSaved)(const std::string&)) {
-  const auto at = name.rfind(".tmp");
-  if (at == std::string::npos || at == 0) return false;
-  const size_t rest = name.size() - at - 4;
-  if (rest != 0 && !(rest == 7 && name[at + 4] == '.')) return false;
-  return isSaved(name.substr(0, at));
+std::string writeNumbered(const std::string& head, long long first, const std::string& tail,
+                          const std::string& text) {
+  const std::string firstPath = head + std::to_string(first) + tail;
+  const Temporary t = makeTemporary(firstPath, 0644);
+  fill(t, text, firstPath);
+  try {
+    for (long long n = first; n - first < MAX_NUMBERS_TRIED; ++n) {
+      const std::string path = head + std::to_string(n) + tail;
+      if (claim(t, path)) {
+        ::close(t.fd);
+        syncFolder(path);
+        return path;
+      }
+    }
+    fail("cannot write", firstPath, EEXIST);
+  } catch (...) {
+    discard(t);
+    throw;
+  }
 }
-
-// A temporary nobody writes: not changed lately, and its lock free. The lock is taken from the
-// open file, so the check holds for the very file that is then removed.
-void removeIfStale(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  const long long age = static_cast<long long>(::time(nullptr)) - st.st_mtim.tv_sec;
-  if (age < STALE_TEMPORARY_SECONDS && age > -STALE_TEMPORARY_SECONDS) return;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat opened;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-      opened.st_ino == st.st_ino && opened.st_dev == st.st_dev)
-    ::unlink(path.c_str());
-  ::close(fd);
-}
-}  // namespace
 
 void removeStaleTemporaries(const std::string& folder, bool (*isSaved)(const std::string& name)) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (isTemporaryOf(name, isSaved)) removeIfStale(it->path().string());
-  }
+  clearStale(folder, isSaved);
 }
 
 void copyFile(const std::string& from, const std::string& to) { writeText(to, readText(from)); }

@@ -33,17 +33,30 @@ std::string readHead(const std::string& path, size_t headBytes, size_t maxBytes 
                      FileStamp* stamp = nullptr);
 // Writes the whole text to a temporary file in the same folder, flushes it to disk, renames it
 // over path and flushes the folder, so a crash, a power cut or a full disk mid-write leaves the
-// old file or the new one, never neither. Nothing lying at the usual temporary name can block a
-// save, and an interrupted save leaves at most one stale temporary file behind. A link is written
-// through to the file it names; a file that is read-only, or that we may not write, is left as it
-// is and the write fails; the new file keeps the old one's permissions. Throws FileError.
+// old file or the new one, never neither. Every save writes a temporary of its own,
+// "<name>.tmp.<pid>.<count>", made fresh and locked while it exists: two copies of the game saving
+// one file at once never touch each other's temporary, and the last whole write wins. Nothing
+// lying at a temporary's name can block a save. A save first clears the stale temporaries of the
+// same file (removeStaleTemporaries' rules), so a writer killed mid-save leaves at most one
+// behind, which a later save clears. A link is written through to the file it names; a file that
+// is read-only, or that we may not write, is left as it is and the write fails; the new file
+// keeps the old one's permissions. Throws FileError.
 void writeText(const std::string& path, const std::string& text);
+// Writes the whole text as a new file named head + n + tail, n the first number from first up
+// that no entry in the folder holds, and returns that path. Nothing is ever replaced, and two
+// writers (two copies of the game) never take one name: the text is written to a temporary and
+// flushed as writeText does, then the free name is claimed in one step, so the file under it is
+// never seen half written. Throws FileError; after MAX_NUMBERS_TRIED names taken it gives up.
+constexpr long long MAX_NUMBERS_TRIED = 1 << 20;
+std::string writeNumbered(const std::string& head, long long first, const std::string& tail,
+                          const std::string& text);
 // Temporaries that saves into folder left behind when they were cut short (the process killed, the
-// machine off): "<name>.tmp" and "<name>.tmp.XXXXXX" beside each name isSaved accepts. Only stale
-// ones go: writeText holds a lock on its temporary while it writes, and one changed within
-// STALE_TEMPORARY_SECONDS of now is left whatever its lock, so a save that another copy of the
-// game is making at this moment is never cut. Regular files only, never a link; failures are
-// ignored (what cannot be removed now may be next time).
+// machine off): "<name>.tmp.<pid>.<count>", and "<name>.tmp" and "<name>.tmp.XXXXXX" of older
+// versions, beside each name isSaved accepts. Only stale ones go: a save holds a lock on its
+// temporary while it exists, and one changed within STALE_TEMPORARY_SECONDS of now is left
+// whatever its lock, so a save that another copy of the game is making at this moment is never
+// cut. Regular files only, never a link; failures are ignored (what cannot be removed now may be
+// next time).
 constexpr int STALE_TEMPORARY_SECONDS = 10;
 void removeStaleTemporaries(const std::string& folder, bool (*isSaved)(const std::string& name));
 // Copies a file byte for byte. Throws FileError.

@@ -143,17 +143,10 @@ std::string Replay::save(const Level& level, const std::string& stagePrefix,
   // Every save has a name of its own, so a save cut short leaves a temporary that no later save
   // writes over: they go here.
   kit::Files::removeStaleTemporaries(PATH, isSavedName);
-  // Saves within the same second take the next free number, so none replaces another and the
-  // name order stays the order of saving.
-  int64_t n = millis;
-  std::string path;
-  for (;;) {
-    path = PATH + "/replay_" + std::to_string(n) + ".rep";
-    if (!kit::Files::exists(path)) break;
-    ++n;
-  }
-  kit::Files::writeText(path, text);
-  return path;
+  // Saves within the same second take the next free number, so none replaces another (nor a save
+  // another copy of the game makes at the same moment) and the name order stays the order of
+  // saving.
+  return kit::Files::writeNumbered(PATH + "/replay_", millis, ".rep", text);
 }
 
 Replay Replay::fromFileText(const std::string& text) {

@@ -44,8 +44,9 @@ class Replay : public LevelReplay {
   // Completes the header from the level and the stage it was played as (its prefix and the
   // difficulty chosen, from the caller: the career's) and writes replays/replay_<ms>.rep through
   // a temporary file. Two saves within one clock second get consecutive numbers, so neither
-  // replaces the other. Returns the path written; throws kit::FileError when the folder or the
-  // file cannot be written (nothing already on disk is touched then).
+  // replaces the other, also when two copies of the game save at once. Returns the path the
+  // replay took; throws kit::FileError when the folder or the file cannot be written (nothing
+  // already on disk is touched then).
   std::string save(const Level& level, const std::string& stagePrefix,
                    std::optional<GameDifficulty> stageDifficulty);
 

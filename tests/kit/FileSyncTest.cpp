@@ -48,7 +48,8 @@ TEST(FileSync, TheFolderIsSyncedAfterTheRename) {
   kit::Files::writeText(folder + "/score.dat", "{}");
   g_recording = false;
   ASSERT_EQ(g_synced.size(), 2u);
-  EXPECT_EQ(g_synced[0], folder + "/score.dat.tmp") << "the bytes first, under the temporary name";
+  EXPECT_EQ(g_synced[0].rfind(folder + "/score.dat.tmp." + std::to_string(::getpid()) + ".", 0), 0u)
+      << g_synced[0] << ": the bytes first, under the save's own temporary name";
   EXPECT_EQ(g_synced[1], folder + "/") << "then the folder, once the new name is in it";
   std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,8 @@
 #include "kit/Files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,7 +78,8 @@ TEST_F(FilesTest, ReplacingKeepsLinksPermissionsAndReadOnlyFiles) {
 }
 
 TEST_F(FilesTest, NothingAtTheTemporaryNameBlocksASave) {
-  // A folder at the usual temporary name (with something in it, so it cannot simply go).
+  // A folder at the temporary name older versions used (with something in it, so it cannot
+  // simply go).
   kit::Files::writeText(p("b.txt"), "old");
   kit::Files::createDirectory(p("b.txt.tmp/inside"));
   for (int i = 0; i < 3; ++i) {
@@ -84,12 +87,57 @@ TEST_F(FilesTest, NothingAtTheTemporaryNameBlocksASave) {
     EXPECT_EQ(kit::Files::readText(p("b.txt")), "new " + std::to_string(i));
   }
   EXPECT_TRUE(kit::Files::isDirectory(p("b.txt.tmp/inside"))) << "not ours to remove";
-  // A private temporary left by an interrupted save is cleared by the next one.
-  kit::Files::writeText(p("b.txt.tmp.ABC123"), "stale");
-  kit::Files::writeText(p("b.txt"), "again");
   auto names = kit::Files::readDirectory(dir.string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "b.txt.tmp"}));
+}
+
+// A save clears what saves of the same file cut short left: temporaries of every form, once they
+// are stale (not changed lately, nobody holding their lock). Anything else stays.
+TEST_F(FilesTest, ASaveClearsOnlyItsFilesStaleTemporaries) {
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  const struct {
+    const char* name;
+    bool stale, gone;
+  } cases[] = {
+      {"s.dat.tmp", true, true},          {"s.dat.tmp.a1B2c3", true, true},
+      {"s.dat.tmp.4242.7", true, true},   {"s.dat.tmp.4243.0", false, false},  // just written
+      {"s.dat.tmp.4244.1", true, false},  // its writer holds the lock
+      {"s.dat.tmp.x.1", true, false},     {"t.dat.tmp.4242.7", true, false},
+      {"s.dat.bad", true, false},         {"s.dat.tmp.4245.", true, false},
+  };
+  for (const auto& c : cases) {
+    kit::Files::writeText(p(c.name), "cut short");
+    if (c.stale) std::filesystem::last_write_time(p(c.name), old);
+  }
+  const int writing = ::open(p("s.dat.tmp.4244.1").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+  // A link is never removed, nor what it names.
+  std::filesystem::create_symlink(p("t.dat.tmp.4242.7"), p("s.dat.tmp.4246.2"));
+  kit::Files::writeText(p("s.dat"), "saved");
+  ::close(writing);
+  for (const auto& c : cases)
+    EXPECT_EQ(std::filesystem::exists(p(c.name)), !c.gone) << c.name;
+  EXPECT_TRUE(std::filesystem::is_symlink(p("s.dat.tmp.4246.2")));
+  EXPECT_EQ(kit::Files::readText(p("s.dat")), "saved");
+}
+
+// A numbered file takes the first free number and never replaces anything there, whatever it is.
+TEST_F(FilesTest, ANumberedFileTakesTheFirstFreeNumber) {
+  kit::Files::writeText(p("r_7.rep"), "someone's");
+  kit::Files::createDirectory(p("r_8.rep"));
+  std::filesystem::create_symlink(p("elsewhere"), p("r_9.rep"));
+  EXPECT_EQ(kit::Files::writeNumbered(p("r_"), 7, ".rep", "mine"), p("r_10.rep"));
+  EXPECT_EQ(kit::Files::writeNumbered(p("r_"), 7, ".rep", "next"), p("r_11.rep"));
+  EXPECT_EQ(kit::Files::readText(p("r_7.rep")), "someone's");
+  EXPECT_FALSE(std::filesystem::exists(p("elsewhere"))) << "a link is never written through";
+  EXPECT_EQ(kit::Files::readText(p("r_10.rep")), "mine");
+  EXPECT_EQ(kit::Files::readText(p("r_11.rep")), "next");
+  struct stat st;
+  ASSERT_EQ(::stat(p("r_10.rep").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(kit::Files::readDirectory(dir.string()).size(), 5u) << "no temporary left";
+  EXPECT_THROW(kit::Files::writeNumbered(p("none/r_"), 1, ".rep", "x"), kit::FileError);
 }
 
 TEST_F(FilesTest, OversizedFileIsRefusedBeforeReading) {

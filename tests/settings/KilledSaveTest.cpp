@@ -1,5 +1,5 @@
 // A save killed at any moment leaves the old file or the new one, never neither, and never blocks
-// the next save.
+// the next save. Two copies of the game saving one file at once never cut each other's save.
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -7,11 +7,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "kit/Files.h"
 #include "settings/TempFolder.h"
+#include "support/TwoCopies.h"
 
 namespace {
 using namespace settings_test;
@@ -26,15 +29,29 @@ class KilledSave : public TempFolder {};
 
 bool isScoreFile(const std::string& name) { return name == "score.dat"; }
 
+// The temporaries in the folder, by the writer (pid) whose name they carry.
+std::map<std::string, int> temporariesByWriter() {
+  std::map<std::string, int> out;
+  const std::string head = "score.dat.tmp.";
+  for (const auto& name : kit::Files::readDirectory("."))
+    if (name != "score.dat") {
+      EXPECT_EQ(name.rfind(head, 0), 0u) << name;
+      ++out[name.substr(head.size(), name.find('.', head.size()) - head.size())];
+    }
+  return out;
+}
+
 TEST_F(KilledSave, EveryKillLeavesAWholeFileAndTheNextSaveWorks) {
   std::mt19937 gen(12345);  // fixed: the kill moments vary, but the same way on every run
   kit::Files::writeText("score.dat", version(0));
   long saved = 0;  // the last version known to be complete on disk
+  std::set<std::string> killed;
   for (int kill = 0; kill < 120; ++kill) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
+    killed.insert(std::to_string(child));
     if (child == 0) {
       ::close(ready[0]);
       // Saves versions saved+1, saved+2, ... until killed; reports each finished one.
@@ -59,12 +76,18 @@ TEST_F(KilledSave, EveryKillLeavesAWholeFileAndTheNextSaveWorks) {
     saved = text == version(done) ? done : done + 1;
     kit::Files::writeText("score.dat", version(++saved));
     ASSERT_EQ(kit::Files::readText("score.dat"), version(saved));
-    // At most the one temporary file of score.dat may stay behind.
-    int others = 0;
-    for (const auto& name : kit::Files::readDirectory("."))
-      if (name != "score.dat") ++others;
-    ASSERT_LE(others, 1) << "kill " << kill;
+    // At most one temporary a killed writer, named for it; the saves since left none.
+    for (const auto& [writer, count] : temporariesByWriter()) {
+      EXPECT_TRUE(killed.count(writer)) << "kill " << kill << ": a temporary of " << writer;
+      ASSERT_EQ(count, 1) << "kill " << kill << ": temporaries of " << writer;
+    }
   }
+  // Once they are stale (their writers are gone, so no lock holds them), a save clears them all.
+  for (const auto& name : kit::Files::readDirectory("."))
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+  kit::Files::writeText("score.dat", version(++saved));
+  EXPECT_TRUE(temporariesByWriter().empty());
+  EXPECT_EQ(kit::Files::readText("score.dat"), version(saved));
 }
 
 // A save killed mid-write leaves its temporary. Clearing keeps it while its writer lives (the
@@ -77,12 +100,16 @@ TEST_F(KilledSave, ATemporaryIsClearedOnlyOnceItsWriterIsGone) {
   // Stop the writer at a moment its temporary is there and locked (rarely, it is caught just
   // before the lock or just after it lets go: then it goes on and is caught again).
   bool caught = false;
+  std::string temporary;
   for (int tries = 0; tries < 2000 && !caught; ++tries) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
     ::kill(child, SIGSTOP);
     int status = 0;
     ::waitpid(child, &status, WUNTRACED);
-    const int fd = ::open("score.dat.tmp", O_RDONLY | O_CLOEXEC);
+    temporary.clear();
+    for (const auto& name : kit::Files::readDirectory("."))
+      if (name.rfind("score.dat.tmp.", 0) == 0) temporary = name;
+    const int fd = temporary.empty() ? -1 : ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       caught = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
       ::close(fd);
@@ -91,15 +118,36 @@ TEST_F(KilledSave, ATemporaryIsClearedOnlyOnceItsWriterIsGone) {
   }
   EXPECT_TRUE(caught) << "the writer never held its temporary's lock";
   if (caught) {
-    fs::last_write_time("score.dat.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(temporary, fs::file_time_type::clock::now() - std::chrono::hours(1));
     kit::Files::removeStaleTemporaries(".", isScoreFile);
-    EXPECT_TRUE(fs::exists("score.dat.tmp")) << "cut from under a save in progress";
+    EXPECT_TRUE(fs::exists(temporary)) << "cut from under a save in progress";
+    // Nor does a save of the same file by another copy of the game cut it.
+    kit::Files::writeText("score.dat", "{}");
+    EXPECT_TRUE(fs::exists(temporary)) << "cut from under a save in progress";
   }
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   if (!caught) return;
   kit::Files::removeStaleTemporaries(".", isScoreFile);
-  EXPECT_FALSE(fs::exists("score.dat.tmp"));
+  EXPECT_FALSE(fs::exists(temporary));
+}
+
+// Two copies of the game writing one score.dat at once: no write fails, and the file ends as one
+// copy's last whole write (the last to land wins; the two are not merged).
+TEST_F(KilledSave, TwoCopiesWritingOneFileNeitherFails) {
+  constexpr int WRITES = 300;
+  const auto copies = testing_support::runTwoCopies(WRITES, [](int copy, int i) {
+    kit::Files::writeText("score.dat", version(copy * 1000 + i));
+    return std::string("score.dat");
+  });
+  for (int c = 0; c < 2; ++c) {
+    ASSERT_EQ(copies[c].size(), static_cast<size_t>(WRITES)) << "copy " << c << " ended early";
+    for (int i = 0; i < WRITES; ++i)
+      ASSERT_EQ(copies[c][i].error, "") << "copy " << c << " write " << i;
+  }
+  const std::string last = kit::Files::readText("score.dat");
+  EXPECT_TRUE(last == version(WRITES - 1) || last == version(1000 + WRITES - 1));
+  EXPECT_EQ(kit::Files::readDirectory("."), std::vector<std::string>{"score.dat"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "StageFakes.h"
@@ -22,6 +23,7 @@
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "support/Headless.h"
+#include "support/TwoCopies.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -321,6 +323,41 @@ TEST_F(ReplaySave, SavesInOneSecondKeepEveryFile) {
   (void)third;
 }
 
+// Two copies of the game saving replays in the same second: every save reported done holds its
+// own recording under a name of its own, counting on from the second's name, and none fails.
+TEST_F(ReplaySave, TwoCopiesSavingAtOnceEachKeepTheirOwn) {
+  constexpr int SAVES = 100;
+  // One save first, so the header every later save writes (the same clock, the same run) is known.
+  save(*level.replay);
+  auto recording = [](int copy, int i) {
+    Replay r;
+    for (int v : {copy, i % 256, i / 256}) r.addTick(v);
+    return r.data;
+  };
+  const auto copies = testing_support::runTwoCopies(SAVES, [&](int copy, int i) {
+    level.replay->data = recording(copy, i);
+    return save(*level.replay);
+  });
+  std::set<std::string> names{"replay_1767225600000.rep"};
+  for (int c = 0; c < 2; ++c) {
+    ASSERT_EQ(copies[c].size(), static_cast<size_t>(SAVES)) << "copy " << c << " ended early";
+    for (int i = 0; i < SAVES; ++i) {
+      const auto& s = copies[c][i];
+      ASSERT_FALSE(s.path.empty()) << "copy " << c << " save " << i << ": " << s.error;
+      Replay expected = *level.replay;
+      expected.data = recording(c, i);
+      EXPECT_EQ(slurp(s.path), expected.fileText()) << s.path;
+      EXPECT_TRUE(names.insert(fs::path(s.path).filename()).second) << s.path << " taken twice";
+    }
+  }
+  // The names the 201 saves took are the second's first 201, and nothing else is left.
+  std::vector<std::string> numbered;
+  for (int n = 0; n <= 2 * SAVES; ++n)
+    numbered.push_back("replay_" + std::to_string(1767225600000 + n) + ".rep");
+  EXPECT_EQ(folder(), numbered);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), numbered);
+}
+
 TEST_F(ReplaySave, LabelDateAndFileNameComeFromOneReading) {
   // A clock that moves on every reading, as a real one may between two calls.
   int64_t reading = epochSeconds - 1;
@@ -370,7 +407,7 @@ TEST_F(ReplaySave, SavesClearTheStaleTemporariesOfSavesCutShort) {
   const auto minutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
   for (const char* name : {"replay_1.rep.tmp", "replay_2.rep.tmp.a1B2c3", "replay_3.rep.tmp",
                            "replay_4.rep.tmp", "notes.rep.tmp", "replay_5.txt.tmp",
-                           "replay_5.rep"}) {
+                           "replay_5.rep", "replay_6.rep.tmp.4242.17"}) {
     std::ofstream(Replay::PATH + "/" + name) << "half written";
     if (std::string(name) != "replay_3.rep.tmp")  // this one was made just now
       fs::last_write_time(Replay::PATH + "/" + name, minutesAgo);

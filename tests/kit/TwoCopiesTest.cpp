@@ -1,0 +1,100 @@
+// Two copies of the game saving numbered files into one folder at once: every save that reports
+// success holds its own bytes under a name no other save took, none fails, and none is seen half
+// written. Also where the file system refuses the one-step claims (a rename that will not
+// replace, a hard link): those are caught here for the whole test program and passed on unless a
+// test refuses them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "kit/Files.h"
+#include "support/TwoCopies.h"
+
+namespace {
+enum class Refused { Nothing, RenameNoReplace, AlsoLinks };
+Refused g_refused = Refused::Nothing;
+}  // namespace
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned flags) noexcept {
+  if (g_refused != Refused::Nothing && flags != 0) {
+    errno = EINVAL;  // as a file system without the flag answers
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+  if (g_refused == Refused::AlsoLinks) {
+    errno = EPERM;  // as a file system without hard links answers
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+class TwoCopies : public ::testing::TestWithParam<Refused> {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/lumavex-twocopies-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir = name;
+    g_refused = GetParam();
+  }
+  void TearDown() override {
+    g_refused = Refused::Nothing;
+    fs::remove_all(dir);
+  }
+  std::string dir;
+};
+
+std::string text(int copy, int i) {
+  // Lengths differ too, so that a torn file could not pass for a whole one.
+  return "copy " + std::to_string(copy) + " save " + std::to_string(i) +
+         std::string(static_cast<size_t>(i * 37 % 4000), copy ? 'b' : 'a');
+}
+
+TEST_P(TwoCopies, EverySaveHoldsItsOwnBytesUnderItsOwnName) {
+  constexpr int SAVES = 100;
+  // Names taken before: a file and a folder are passed over and left as they are.
+  kit::Files::writeText(dir + "/r_1000.rep", "older");
+  fs::create_directory(dir + "/r_1001.rep");
+  // Every save starts from the same number, as saves within one second do.
+  const auto copies = testing_support::runTwoCopies(SAVES, [this](int copy, int i) {
+    return kit::Files::writeNumbered(dir + "/r_", 1000, ".rep", text(copy, i));
+  });
+  std::set<std::string> taken;
+  for (int c = 0; c < 2; ++c) {
+    ASSERT_EQ(copies[c].size(), static_cast<size_t>(SAVES)) << "copy " << c << " ended early";
+    for (int i = 0; i < SAVES; ++i) {
+      const auto& s = copies[c][i];
+      ASSERT_FALSE(s.path.empty()) << "copy " << c << " save " << i << ": " << s.error;
+      EXPECT_TRUE(taken.insert(s.path).second) << s.path << " taken twice";
+      EXPECT_EQ(kit::Files::readText(s.path), text(c, i)) << s.path;
+    }
+  }
+  EXPECT_EQ(kit::Files::readText(dir + "/r_1000.rep"), "older");
+  // Nothing else is left: the 200 saves and the two names that were taken before.
+  EXPECT_EQ(kit::Files::readDirectory(dir).size(), 2u * SAVES + 2);
+}
+
+std::string claimName(const ::testing::TestParamInfo<Refused>& info) {
+  static const char* const names[] = {"RenameNoReplace", "HardLink", "EmptyFileFirst"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, TwoCopies,
+                         ::testing::Values(Refused::Nothing, Refused::RenameNoReplace,
+                                           Refused::AlsoLinks),
+                         claimName);
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// Two copies of the game at work in one folder at once, as two clicks on a launcher start them:
+// each copy is a forked process, and both are released at the same moment.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/Error.h"
+
+namespace testing_support {
+
+// One save a copy made: the path it reported, or the reason it failed (path empty then).
+struct CopySave {
+  std::string path, error;
+};
+
+// Runs save(copy, i) for i = 0 .. saves-1 in each of two forked copies; save returns the path the
+// save reported, and a kit::KitError it throws is a failed save. Returns each copy's saves in
+// order once both copies have ended.
+inline std::array<std::vector<CopySave>, 2> runTwoCopies(
+    int saves, const std::function<std::string(int copy, int i)>& save) {
+  int go[2];
+  std::array<int, 2> from{};
+  std::array<pid_t, 2> kids{};
+  if (::pipe(go) != 0) std::abort();
+  for (int c = 0; c < 2; ++c) {
+    int out[2];
+    if (::pipe(out) != 0) std::abort();
+    kids[c] = ::fork();
+    if (kids[c] < 0) std::abort();
+    if (kids[c] == 0) {
+      ::close(go[1]);
+      ::close(out[0]);
+      char b;
+      (void)!::read(go[0], &b, 1);  // returns once the parent closes its end: both start at once
+      // "<path>\t<error>\n" a save, sent when all are done (the parent reads the copies in turn).
+      std::string report;
+      for (int i = 0; i < saves; ++i) {
+        try {
+          report += save(c, i) + "\t\n";
+        } catch (const kit::KitError& e) {
+          report += std::string("\t") + e.what() + "\n";
+        }
+      }
+      for (size_t at = 0; at < report.size();) {
+        const ssize_t n = ::write(out[1], report.data() + at, report.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      std::_Exit(0);
+    }
+    ::close(out[1]);
+    from[c] = out[0];
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  std::array<std::vector<CopySave>, 2> all;
+  for (int c = 0; c < 2; ++c) {
+    std::string in;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(from[c], buf, sizeof buf)) > 0;) in.append(buf, static_cast<size_t>(n));
+    ::close(from[c]);
+    ::waitpid(kids[c], nullptr, 0);
+    for (size_t at = 0, nl; (nl = in.find('\n', at)) != std::string::npos; at = nl + 1) {
+      const size_t tab = in.find('\t', at);
+      all[c].push_back({in.substr(at, tab - at), in.substr(tab + 1, nl - tab - 1)});
+    }
+  }
+  return all;
+}
+
+}  // namespace testing_support
