@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lumavex builds against, only those that are missing.
 # clang, its runtimes (libFuzzer, the sanitizers) and llvm (the symbolizer) serve scripts/ci_sanitize.sh.
-# xvfb gives the platform tests an X server of their own with no window manager.
+# xvfb gives the platform tests an X server of their own; twm (a window manager that knows nothing
+# of full screen) and openbox (one that does it) run on it in the full screen tests.
 #
 # Another program may hold the package manager's locks (on a freshly booted Debian, often the
 # automatic updater): then this says so and waits up to LOCK_WAIT seconds before giving up.
@@ -14,7 +15,7 @@ PKGS=(
   libfreetype-dev libcairo2-dev fonts-quicksand fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
-  xvfb
+  xvfb twm openbox
 )
 LOCK_WAIT=600
 missing=()

@@ -1,6 +1,7 @@
-// Full screen on an X server of the test's own: with no window manager the window covers the
-// screen by itself and comes back to its place; a window manager that announces full screen is
-// left to do it. Skipped where Xvfb is not installed.
+// Full screen on an X server of the test's own: with no window manager, or one that knows nothing
+// of full screen (twm), or one that starts after the game, the window covers the screen by itself
+// and comes back to its place; a window manager that announces full screen (openbox) is left to do
+// it. Skipped where Xvfb, or the window manager a case runs, is not installed.
 // gtest first: Xlib's macros (None, Bool, Status) would rename gtest's own names.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -53,6 +55,8 @@ class XServer {
   }
   // ":N", or empty when no server started.
   const std::string& name() const { return name_; }
+  // Xvfb is not installed (no server started either).
+  bool missing() const { return missing_; }
 
  private:
   void start(int n) {
@@ -109,7 +113,8 @@ class BareX : public testing::Test {
     g_server = nullptr;
   }
   void SetUp() override {
-    if (g_server->name().empty()) GTEST_SKIP() << "no Xvfb to run an X server";
+    if (g_server->missing()) GTEST_SKIP() << "no Xvfb to run an X server";
+    ASSERT_FALSE(g_server->name().empty()) << "Xvfb is installed but no X server started";
     for (auto& [name, value] : env_) {
       const char* old = std::getenv(name);
       saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -135,12 +140,21 @@ class BareX : public testing::Test {
       else unsetenv(name);
     }
   }
-  // Lets X carry out what was asked and SDL read what came of it.
-  void settle() {
-    for (int i = 0; i < 20; ++i) {
+  // Lets X carry out what was asked and SDL read what came of it, frames running as in the game:
+  // at least `frames` of them, then on until X and SDL agree on the window and nothing has changed
+  // for a tenth of a second (three seconds at most, for a slow machine).
+  void settle(int frames = 20) {
+    kit::WindowPlace last;
+    ::Window lastFocus = 0;
+    for (int i = 0, still = 0; i < 600 && (i < frames || still < 20); ++i) {
       XSync(x_, False);
       SDL_PumpEvents();
+      window_->holdFocus();
       SDL_Delay(5);
+      const kit::WindowPlace now = xPlace();
+      const ::Window focus = xFocus();
+      still = now == last && focus == lastFocus && now == sdlPlace() ? still + 1 : 0;
+      last = now, lastFocus = focus;
     }
   }
   // X's own word on the window: its inside's size and place on the screen.
@@ -168,6 +182,54 @@ class BareX : public testing::Test {
     EXPECT_EQ(xPlace(), want);
     EXPECT_EQ(sdlPlace(), want);  // what the stage is laid out for
   }
+  // Out of every window manager's hands (override-redirect).
+  bool unmanaged() {
+    XWindowAttributes a{};
+    XGetWindowAttributes(x_, xwin_, &a);
+    return a.override_redirect;
+  }
+  // The window, or the frame a window manager put round it: its ancestor right under the root.
+  ::Window outermost() {
+    ::Window w = xwin_;
+    for (;;) {
+      ::Window root = 0, parent = 0, *children = nullptr;
+      unsigned int n = 0;
+      if (!XQueryTree(x_, w, &root, &parent, &children, &n)) return 0;
+      if (children) XFree(children);
+      if (parent == root) return w;
+      w = parent;
+    }
+  }
+  // The whole window, frame and all, as it stands on the screen.
+  kit::WindowPlace outerPlace() {
+    XWindowAttributes a{};
+    XGetWindowAttributes(x_, outermost(), &a);
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+  }
+  // The top window that shows on the screen (a window manager keeps some of its own mapped off
+  // it).
+  ::Window topmost() {
+    ::Window root = 0, parent = 0, *children = nullptr, top = 0;
+    unsigned int n = 0;
+    XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &n);
+    for (unsigned int i = 0; i < n; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(x_, children[i], &a) && a.map_state == IsViewable &&
+          a.x < SCREEN_W && a.y < SCREEN_H && a.x + a.width > 0 && a.y + a.height > 0)
+        top = children[i];
+    }
+    if (children) XFree(children);
+    return top;
+  }
+  // Full screen as the player sees it: the inside on the whole screen, nothing of a frame on it,
+  // on top of every other window and with the keyboard.
+  void expectCovering() {
+    expectPlace({0, 0, SCREEN_W, SCREEN_H});
+    EXPECT_EQ(outerPlace(), (kit::WindowPlace{0, 0, SCREEN_W, SCREEN_H})) << "a frame shows";
+    EXPECT_EQ(topmost(), outermost());
+    EXPECT_EQ(xFocus(), xwin_);
+    EXPECT_TRUE(window_->fullscreen());
+  }
 
   SDL_Window* sdl_ = nullptr;
   Display* x_ = nullptr;
@@ -186,9 +248,7 @@ TEST_F(BareX, WithNoWindowManagerTheWindowCoversTheScreenAndComesBackToItsPlace)
 
   window_->setFullscreen(true);
   settle();
-  expectPlace(screen);
-  EXPECT_TRUE(window_->fullscreen());
-  EXPECT_EQ(xFocus(), xwin_);  // the keys reach the game wherever the pointer rests
+  expectCovering();  // the keys reach the game wherever the pointer rests
   window_->setFullscreen(true);  // asked again: the place to come back to stays
   window_->keepOnDesktop();
   settle();
@@ -198,7 +258,7 @@ TEST_F(BareX, WithNoWindowManagerTheWindowCoversTheScreenAndComesBackToItsPlace)
   settle();
   expectPlace(start);
   EXPECT_FALSE(window_->fullscreen());
-  EXPECT_FALSE(SDL_GetWindowFlags(sdl_) & SDL_WINDOW_BORDERLESS);
+  EXPECT_FALSE(unmanaged());  // a window manager started now would frame it as any window
   EXPECT_EQ(xFocus(), xwin_);
 
   // A size asked for while covering waits for the way back, fitted to the screen there.
@@ -257,8 +317,150 @@ TEST_F(Announced, OnlyAWindowManagerThatRunsAndDoesFullScreenIsLeftToDoIt) {
   window_->setFullscreen(true);
   settle();
   EXPECT_TRUE(SDL_GetWindowFlags(sdl_) & SDL_WINDOW_FULLSCREEN);
-  EXPECT_FALSE(SDL_GetWindowFlags(sdl_) & SDL_WINDOW_BORDERLESS);
+  EXPECT_FALSE(unmanaged());
   EXPECT_TRUE(window_->fullscreen());
 }
+
+// A real window manager on the test's server: started before the window (as on a desktop) or after
+// it (as when a session's manager comes up late, or a player starts one by hand), and ended with
+// the test.
+class WindowManagerProcess {
+ public:
+  WindowManagerProcess(const char* program, const std::string& display) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO), dup2(quiet, STDERR_FILENO);
+      setenv("DISPLAY", display.c_str(), 1);
+      execlp(program, program, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Running once it maps a window it is asked to: it holds the root's redirection and is done
+    // starting up.
+    Display* probe = XOpenDisplay(display.c_str());
+    ::Window asked = 0;
+    for (int i = 0; probe && i < 500 && !running_; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        missing_ = WIFEXITED(status) && WEXITSTATUS(status) == 127;
+        pid_ = -1;
+        break;
+      }
+      if (!asked && redirectTaken(probe)) {
+        asked = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 0, 0, 10, 10, 0, 0, 0);
+        XSizeHints hints{};
+        hints.flags = USPosition;  // or twm waits for a click to place it
+        XSetWMNormalHints(probe, asked, &hints);
+      }
+      // Asked again and again: a manager may drop what was asked while it was starting up.
+      if (asked) XMapWindow(probe, asked);
+      XWindowAttributes a{};
+      running_ = asked && XGetWindowAttributes(probe, asked, &a) && a.map_state == IsViewable;
+      if (!running_) usleep(10000);
+    }
+    if (probe) XCloseDisplay(probe);  // the asked window goes with the connection
+  }
+  ~WindowManagerProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool running() const { return running_; }
+  bool missing() const { return missing_; }
+
+ private:
+  // Some client has the root's redirection: the union of the root's event masks holds it.
+  static bool redirectTaken(Display* d) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, DefaultRootWindow(d), &a) &&
+           (a.all_event_masks & SubstructureRedirectMask);
+  }
+  pid_t pid_ = -1;
+  bool running_ = false, missing_ = false;
+};
+
+struct ManagerCase {
+  const char* program;
+  bool startsAfter;  // started once the window covers the screen
+  bool announcesFullscreen;
+};
+
+std::string managerCaseName(const testing::TestParamInfo<ManagerCase>& info) {
+  return std::string(info.param.program) + (info.param.startsAfter ? "StartedAfter" : "Running");
+}
+
+class UnderWindowManager : public BareX, public testing::WithParamInterface<ManagerCase> {
+ protected:
+  void SetUp() override {
+    if (g_server->missing()) GTEST_SKIP() << "no Xvfb to run an X server";
+    ASSERT_FALSE(g_server->name().empty()) << "Xvfb is installed but no X server started";
+    if (!GetParam().startsAfter) start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    BareX::SetUp();
+  }
+  void TearDown() override {
+    BareX::TearDown();
+    manager_.reset();
+  }
+  void start() {
+    manager_ = std::make_unique<WindowManagerProcess>(GetParam().program, g_server->name());
+    if (manager_->missing()) GTEST_SKIP() << GetParam().program << " is not installed";
+    ASSERT_TRUE(manager_->running()) << GetParam().program << " did not start";
+  }
+  std::unique_ptr<WindowManagerProcess> manager_;
+};
+
+TEST_P(UnderWindowManager, FullScreenCoversTheScreenAndComesBack) {
+  const ManagerCase& c = GetParam();
+  settle(40);  // the manager frames and places the new window
+  const kit::WindowPlace windowed = xPlace();
+  ASSERT_EQ(windowed.width, 940);
+  ASSERT_EQ(windowed.height, 720);
+  const kit::WindowPlace outer = outerPlace();
+
+  window_->setFullscreen(true);
+  settle(40);
+  expectCovering();
+  if (c.startsAfter) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    settle(120);  // two seconds of frames: the manager's start-up may take the keyboard
+    expectCovering();
+  }
+  // Once a window manager that does full screen runs, it is left to it; any other leaves it to us.
+  EXPECT_EQ(unmanaged(), !c.announcesFullscreen || c.startsAfter);
+
+  window_->setFullscreen(false);
+  settle(40);
+  EXPECT_FALSE(window_->fullscreen());
+  EXPECT_FALSE(unmanaged());
+  EXPECT_NE(outermost(), xwin_) << "the window manager frames the window again";
+  EXPECT_EQ(xPlace().width, 940);
+  EXPECT_EQ(xPlace().height, 720);
+  // Back where it was, frame and all; a window manager that came later frames it where it was.
+  if (c.startsAfter) {
+    EXPECT_EQ(outerPlace().x, windowed.x);
+  } else {
+    EXPECT_EQ(outerPlace(), outer);
+  }
+
+  // And again, now with the window manager running from the start of the switch.
+  window_->setFullscreen(true);
+  settle(40);
+  expectCovering();
+  EXPECT_EQ(unmanaged(), !c.announcesFullscreen);
+  window_->setFullscreen(false);
+  settle(40);
+  EXPECT_FALSE(window_->fullscreen());
+  EXPECT_EQ(xPlace().width, 940);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealManagers, UnderWindowManager,
+                         testing::Values(ManagerCase{"twm", false, false},
+                                         ManagerCase{"twm", true, false},
+                                         ManagerCase{"openbox", false, true},
+                                         ManagerCase{"openbox", true, true}),
+                         managerCaseName);
 
 }  // namespace

@@ -186,6 +186,7 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
       sdlWindow->keepOnDesktop();
       placingFrames = sdlWindow->frameKnown() ? 0 : placingFrames - 1;
     }
+    sdlWindow->holdFocus();
     if (config.beforeFrame) guard([&] { config.beforeFrame(frame); });
     stage.frame();
     bool draw = true;

@@ -42,31 +42,42 @@ void SdlWindow::setFullscreen(bool on) {
   SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-// With no window manager, X carries out moves and sizes as asked, and a borderless window at the
-// display's bounds is full screen. The keyboard is taken too: with nobody to give it out, X would
-// send the keys wherever the pointer rests.
+// Where no window manager does full screen (none runs, or one that knows nothing of it, as twm),
+// the window covers its display by itself, out of any window manager's hands: none frames or
+// moves it, neither one that runs now nor one that starts later.
 bool SdlWindow::cover() {
   SDL_Rect screen{};
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w_)), &screen) != 0) return false;
-  SDL_GetWindowPosition(w_, &windowed_.x, &windowed_.y);
-  SDL_GetWindowSize(w_, &windowed_.width, &windowed_.height);
+  WindowPlace windowed;
+  SDL_GetWindowPosition(w_, &windowed.x, &windowed.y);
+  SDL_GetWindowSize(w_, &windowed.width, &windowed.height);
+  const FrameOffset frame = frameOffsetOf(w_);
+  if (!takeFromWindowManager(w_, screen)) return false;
   covering_ = true;
-  SDL_SetWindowBordered(w_, SDL_FALSE);
-  SDL_SetWindowPosition(w_, screen.x, screen.y);
-  SDL_SetWindowSize(w_, screen.w, screen.h);
-  SDL_RaiseWindow(w_);
-  SDL_SetWindowInputFocus(w_);
+  windowed_ = windowed;
+  frame_ = frame;
+  focusWait_ = 0;
   return true;
 }
 
 void SdlWindow::uncover() {
   covering_ = false;
-  SDL_SetWindowBordered(w_, SDL_TRUE);
-  // The size asked for meanwhile may not fit where the window was.
+  // The size asked for meanwhile may not fit where the window was. The inside goes back where it
+  // was: the frame a window manager drew round it then is put back round it.
   const WindowPlace p = fitWindow(windowed_.width, windowed_.height, windowed_.x, windowed_.y,
                                   usable(), borders());
-  SDL_SetWindowSize(w_, p.width, p.height);
-  SDL_SetWindowPosition(w_, p.x, p.y);
+  giveToWindowManager(w_, {p.x - frame_.left, p.y - frame_.top, p.width, p.height});
+  SDL_SetWindowInputFocus(w_);
+}
+
+void SdlWindow::holdFocus() {
+  if (!covering_ || (SDL_GetWindowFlags(w_) & SDL_WINDOW_INPUT_FOCUS)) {
+    focusWait_ = 0;
+    return;
+  }
+  if (focusWait_-- > 0) return;
+  focusWait_ = FOCUS_RETRY_FRAMES;
+  SDL_RaiseWindow(w_);
   SDL_SetWindowInputFocus(w_);
 }
 

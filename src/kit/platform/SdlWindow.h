@@ -1,12 +1,14 @@
 #pragma once
 // The stage's requests, carried out on an SDL window: its size kept on the desktop, and full
 // screen. Full screen is the window manager's work where one does it; where none does (a bare X
-// session, as on a cabinet or a kiosk), the window covers its display by itself, borderless, and
-// goes back to its windowed size and place, with its border, after.
+// session, as on a cabinet or a kiosk, or a window manager that knows nothing of full screen), the
+// window covers its display by itself, out of any window manager's hands, and goes back to its
+// windowed size and place after.
 #include <SDL.h>
 
 #include "kit/Stage.h"
 #include "kit/WindowFit.h"
+#include "kit/platform/WindowManager.h"
 
 namespace kit {
 
@@ -28,6 +30,10 @@ class SdlWindow : public Window {
   void keepOnDesktop();
   // True once the window manager has told the window's frame (some never draw one).
   bool frameKnown() const;
+  // Once a frame. While the window covers its display by itself no window manager gives it the
+  // keyboard (one started meanwhile may take it for itself, and clicks on the window never bring
+  // it back), so it takes the keyboard back, and comes to the top, every half second it lacks it.
+  void holdFocus();
 
  private:
   PixelRect usable() const;
@@ -42,6 +48,10 @@ class SdlWindow : public Window {
   // following the requests made meanwhile.
   bool covering_ = false;
   WindowPlace windowed_;
+  // The frame a window manager drew round the window before it covered, put back round it after.
+  FrameOffset frame_;
+  static constexpr int FOCUS_RETRY_FRAMES = 30;
+  int focusWait_ = 0;
 };
 
 }  // namespace kit
