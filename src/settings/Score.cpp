@@ -19,8 +19,8 @@ const SaveFile::Messages& messages() {
 
 // The score file's values, one line each in the file's order: the key, the static, the start-up
 // value and the least it may hold. No run scores below 0 and the first stage is always open, so
-// values past those bounds (a hand-edited or damaged file) are brought back to them on load: a pilot
-// is never locked out of every stage. Load, save and reset all walk this table.
+// values past those bounds (a hand-edited or damaged file) are brought back to them on load: a
+// pilot is never locked out of every stage. Load, save, merge and reset all walk this table.
 struct Value {
   const char* key;
   int* value;
@@ -64,6 +64,14 @@ std::string toText() {
   return j.dump();
 }
 
+// Another copy of the game in the same folder may have saved a record or an unlock since this one
+// loaded: the higher of each value in memory and on disk is kept, in memory (so the statistics and
+// stage pages show it) and in the file. A value missing on disk reads 0 and so adds nothing.
+std::string mergedText(const nlohmann::json* onDisk) {
+  if (onDisk)
+    for (const Value& v : VALUES) *v.value = std::max(*v.value, SaveFile::readInt(*onDisk, v.key));
+  return toText();
+}
 }  // namespace
 
 // Start-up values from the table (constant-initialised, so they hold before any code runs).
@@ -114,6 +122,6 @@ bool Score::isStageUnlocked(int character, int stage) {
   return stage >= 1 && stage <= STAGE_COUNT && stage <= getStageUnlock(character);
 }
 
-void Score::saveScore() { SaveFile::write(PATH, toText(), messages()); }
+void Score::saveScore() { SaveFile::update(PATH, mergedText, messages()); }
 
 void Score::loadScore() { SaveFile::load(PATH, messages(), apply, saveScore); }
