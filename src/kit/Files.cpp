@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 namespace kit::Files {
 namespace fs = std::filesystem;
@@ -299,6 +301,26 @@ void writeText(const std::string& pathAsGiven, const std::string& text) {
   }
   ::close(t.fd);
   syncFolder(path);
+}
+
+FolderLock::FolderLock(const std::string& path, int waitMillis) {
+  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // Asked again every millisecond rather than waited for in the kernel, so that the wait ends.
+  for (int waited = 0;; ++waited) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMillis) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::close(fd);
+}
+
+// Closing the folder lets the lock go.
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::string writeNumbered(const std::string& head, long long first, const std::string& tail,

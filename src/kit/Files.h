@@ -42,6 +42,27 @@ std::string readHead(const std::string& path, size_t headBytes, size_t maxBytes 
 // is read-only, or that we may not write, is left as it is and the write fails; the new file
 // keeps the old one's permissions. Throws FileError.
 void writeText(const std::string& path, const std::string& text);
+// While it lives, holds the exclusive lock of the folder that path lies in: two copies of the game
+// that each read a file there, change it and write it back take it around the whole step, so one
+// never reads before the other's write has landed. It is the kernel's flock on the folder itself:
+// a folder is never renamed over (a saved file is, by every save, so a lock on the file would be
+// lost with it), nothing is made in the player's folder for it, and the kernel lets go when the
+// holder ends, so a copy killed while holding it blocks nobody. It waits up to waitMillis for
+// another holder (one stopped mid-step must not freeze the game); past that, or where the folder
+// cannot be locked (some network file systems refuse), it goes on without the lock: a save is never
+// refused for the lock's sake. Locks on one folder exclude each other within one process too.
+constexpr int FOLDER_LOCK_WAIT_MILLIS = 5000;
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path, int waitMillis = FOLDER_LOCK_WAIT_MILLIS);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 // Writes the whole text as a new file named head + n + tail, n the first number from first up
 // that no entry in the folder holds, and returns that path. Nothing is ever replaced, and two
 // writers (two copies of the game) never take one name: the text is written to a temporary and

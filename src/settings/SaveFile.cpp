@@ -44,6 +44,23 @@ std::string readerText(const json::exception& e) {
   return text;
 }
 
+// Reads the file at path into doc and answers what is wrong with it: nothing ("") for a JSON
+// object. A file that cannot be read at all throws (kit::FileError, or whatever the read met).
+std::string readObject(const std::string& path, json& doc) {
+  try {
+    // The size is checked before anything is read: a huge file is never loaded or copied.
+    const std::string text = kit::Files::readText(path, MAX_BYTES);
+    try {
+      doc = json::parse(text);
+      return doc.is_object() ? "" : "not a JSON object";
+    } catch (const json::exception& e) {
+      return readerText(e);
+    }
+  } catch (const kit::FileTooLarge& e) {
+    return "file too large (" + std::to_string(e.bytes) + " bytes)";
+  }
+}
+
 LogSink g_sink = nullptr;
 
 // Files the start-up load had to leave where they lay (unreadable, or damaged and not movable):
@@ -123,6 +140,19 @@ void write(const std::string& path, const std::string& text, const Messages& m) 
   }
 }
 
+void update(const std::string& path, const std::function<std::string(const json* onDisk)>& merge,
+            const Messages& m) {
+  const kit::Files::FolderLock lock(path);
+  json doc;
+  bool usable = false;
+  try {
+    usable = readObject(path, doc).empty();
+  } catch (...) {
+    // Nothing there, or nothing we may read: it adds nothing, and write() deals with it as ever.
+  }
+  write(path, merge(usable ? &doc : nullptr), m);
+}
+
 void release(const std::string& path) { heldFiles().erase(path); }
 
 std::string badCopyName(const std::string& path, int k) {
@@ -152,16 +182,7 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
   std::string problem;
   json doc;
   try {
-    // The size is checked before anything is read: a huge file is never loaded or copied.
-    const std::string text = kit::Files::readText(path, MAX_BYTES);
-    try {
-      doc = json::parse(text);
-      if (!doc.is_object()) problem = "not a JSON object";
-    } catch (const json::exception& e) {
-      problem = readerText(e);
-    }
-  } catch (const kit::FileTooLarge& e) {
-    problem = "file too large (" + std::to_string(e.bytes) + " bytes)";
+    problem = readObject(path, doc);
   } catch (...) {
     logError(m.readError);
     // A file we may not read is still the player's: the first save moves it aside. A folder at

@@ -51,6 +51,15 @@ void logNotice(const std::string& text);
 // and otherwise ignored. A file that load() had to leave where it lay is first kept aside
 // (keepAside); while that fails, nothing is written over it.
 void write(const std::string& path, const std::string& text, const Messages& m);
+// write() for a file that two copies of the game may both change, so that neither loses what the
+// other saved. Under the folder's lock (kit::Files::FolderLock, which also keeps two copies'
+// updates apart) the file is read as it is now, by load()'s rules, and merge() makes the text to
+// write from it: it gets the file's object, or nullptr when nothing usable is there (no file, a
+// damaged or unreadable one, which adds nothing and which write() handles as ever). Then the text
+// is written as write() does, still under the lock.
+void update(const std::string& path,
+            const std::function<std::string(const nlohmann::json* onDisk)>& merge,
+            const Messages& m);
 // Forgets that load() left the file at path in place (the stores' resets call it).
 void release(const std::string& path);
 

@@ -29,8 +29,10 @@ class Score {
   // Whether stage (1-5) can be chosen by this character.
   static bool isStageUnlocked(int character, int stage);
 
-  // Writes every score to PATH. A failed write is shown on the on-screen log and otherwise
-  // ignored.
+  // Writes every score to PATH. Another copy of the game in the same folder may have saved there
+  // since this one loaded: the higher of each value in memory and in the file is kept, in both
+  // (the copies take turns under a lock, so neither loses the other's records). A failed write is
+  // shown on the on-screen log and otherwise ignored.
   static void saveScore();
   // Reads PATH into the statics, creating the file or repairing a damaged one (kept aside first).
   static void loadScore();

@@ -634,6 +634,7 @@ TEST_F(OverlayTest, HighScoreIsStoredOnlyWhenBeatenAndNeverDuringPlayback) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     Score::resetDefaults();
+    std::filesystem::remove(Score::PATH);  // a save keeps the higher record of the file's and ours
     Score::setScore(GameDifficulty::Normal, 1, c.stored);
     Score::char1_stage_unlock = 6;  // no unlock to write
     startStage(1, 1);

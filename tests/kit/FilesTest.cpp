@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +122,36 @@ TEST_F(FilesTest, ASaveClearsOnlyItsFilesStaleTemporaries) {
     EXPECT_EQ(std::filesystem::exists(p(c.name)), !c.gone) << c.name;
   EXPECT_TRUE(std::filesystem::is_symlink(p("s.dat.tmp.4246.2")));
   EXPECT_EQ(kit::Files::readText(p("s.dat")), "saved");
+}
+
+// A folder's lock has one holder at a time, another process or the same one; a holder killed while
+// holding it blocks nobody; one that never lets go is waited for only so long; the lock makes
+// nothing in the folder.
+TEST_F(FilesTest, AFolderLockHasOneHolderAndGoesWithIt) {
+  const std::string file = p("s.dat");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const kit::Files::FolderLock lock(file);
+    (void)!::write(ready[1], "x", 1);
+    for (;;) ::pause();
+  }
+  char got = 0;
+  EXPECT_EQ(::read(ready[0], &got, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_FALSE(kit::Files::FolderLock(file, 20).held()) << "held by the other process";
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  {
+    const kit::Files::FolderLock lock(file, 0);
+    EXPECT_TRUE(lock.held()) << "left behind by a killed holder";
+    EXPECT_FALSE(kit::Files::FolderLock(file, 20).held()) << "held within this process";
+  }
+  EXPECT_TRUE(kit::Files::FolderLock(file, 0).held());
+  EXPECT_TRUE(kit::Files::readDirectory(dir.string()).empty());
 }
 
 // A numbered file takes the first free number and never replaces anything there, whatever it is.

@@ -132,8 +132,9 @@ TEST_F(KilledSave, ATemporaryIsClearedOnlyOnceItsWriterIsGone) {
   EXPECT_FALSE(fs::exists(temporary));
 }
 
-// Two copies of the game writing one score.dat at once: no write fails, and the file ends as one
-// copy's last whole write (the last to land wins; the two are not merged).
+// Two copies of the game replacing one file at once: no write fails, nothing is left beside it, and
+// the file ends as one copy's last whole write. That is all a plain write promises (settings.cfg is
+// last save wins); the score merges the copies' records on top of it (ScoreFileTest).
 TEST_F(KilledSave, TwoCopiesWritingOneFileNeitherFails) {
   constexpr int WRITES = 300;
   const auto copies = testing_support::runTwoCopies(WRITES, [](int copy, int i) {

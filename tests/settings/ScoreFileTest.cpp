@@ -1,8 +1,13 @@
-// High scores and unlocks: lookups, the score file's bytes, damaged files and failed writes.
+// High scores and unlocks: lookups, the score file's bytes, damaged files, failed writes, and two
+// copies of the game saving records into one folder.
+#include <algorithm>
 #include <climits>
 
 #include "TempFolder.h"
+#include "kit/Files.h"
+#include "settings/SaveFile.h"
 #include "settings/Score.h"
+#include "support/TwoCopies.h"
 
 using namespace settings_test;
 
@@ -216,6 +221,15 @@ TEST_F(ScoreFile, DamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
   Score::setScore(GameDifficulty::Easy, 1, 900);
   EXPECT_TRUE(showsLineStartingWith("Error saving score: cannot keep score.dat aside"));
   EXPECT_EQ(readFile("score.dat"), "{\"char1_highscore_easy\":4");
+  // Once it can be kept aside it is, and the new file holds what is in memory, nothing of it.
+  fs::remove("score.dat.bad");
+  Score::setScore(GameDifficulty::Easy, 2, 7);
+  EXPECT_TRUE(showsLineStartingWith("The old score.dat is kept as score.dat.bad"));
+  EXPECT_EQ(readFile("score.dat.bad"), "{\"char1_highscore_easy\":4");
+  Score::resetDefaults();
+  Score::loadScore();
+  EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 900);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 2), 7);
 }
 
 TEST_F(ScoreFile, HugeFileIsMovedAsideWithoutBeingReadOrCopied) {
@@ -243,4 +257,110 @@ TEST_F(ScoreFile, OlderDamagedCopiesAreKeptUpToTen) {
     EXPECT_EQ(readFile("score.dat.bad." + std::to_string(k)), "damaged " + std::to_string(13 - k));
   EXPECT_FALSE(fs::exists("score.dat.bad.11"));
   EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
+}
+
+// Another copy of the game in the folder saved a record and an unlock after this copy loaded: this
+// copy's next save keeps them beside its own record, and its pages show them. The other copy's
+// file is read as a load reads it: a fraction is dropped, a missing key or a text adds nothing, and
+// a value lower than this copy's never lowers it.
+TEST_F(ScoreFile, ARecordAnotherCopySavedSurvivesThisCopysSave) {
+  writeFile("score.dat", RECORDS);
+  Score::loadScore();
+  writeFile("score.dat",
+            R"({"char1_highscore_normal":40000.9,"char1_highscore_hard":1,)"
+            R"("char2_highscore_easy":"3000000000","char2_stage_unlock":5,)"
+            R"("char1_stage_unlock":2})");
+  Score::setScore(GameDifficulty::Hard, 2, 500);
+  EXPECT_EQ(readFile("score.dat"),
+            R"({"char1_highscore_easy":1200,"char1_highscore_normal":40000,)"
+            R"("char1_highscore_hard":3,"char2_highscore_easy":2147483647,)"
+            R"("char2_highscore_normal":12345,)"
+            R"("char2_highscore_hard":500,"char1_stage_unlock":6,"char2_stage_unlock":5})");
+  EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), 40000);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 2), 500);
+  EXPECT_TRUE(Score::isStageUnlocked(2, 5));
+  EXPECT_TRUE(shown().empty());
+}
+
+// A file damaged on disk after the load (never by a save, which lands whole) adds nothing: the
+// save writes the values in memory over it, as a save always did.
+TEST_F(ScoreFile, DamagedFileAtSaveTimeAddsNothing) {
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"truncated", R"({"char1_highscore_easy":999999,"char1_high)"},
+      {"list", "[999999]"},
+      {"null", "null"},
+      {"over the size limit",
+       R"({"char1_highscore_easy":999999,"pad":")" + std::string(SaveFile::MAX_BYTES, 'x') + "\"}"},
+  };
+  std::string expected = RECORDS;
+  const std::string hard = R"("char1_highscore_hard":)";
+  expected.replace(expected.find(hard + "3,"), hard.size() + 1, hard + "50");
+  for (auto& [name, text] : damaged) {
+    SCOPED_TRACE(name);
+    resetStores();
+    writeFile("score.dat", RECORDS);
+    Score::loadScore();
+    writeFile("score.dat", text);
+    Score::setScore(GameDifficulty::Hard, 1, 50);
+    EXPECT_EQ(readFile("score.dat"), expected);
+    EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 1200);
+    EXPECT_FALSE(fs::exists("score.dat.bad"));
+  }
+  EXPECT_TRUE(shown().empty());
+}
+
+// Two copies of the game in one folder win stages side by side, both storing records for the same
+// slots, and raise the unlocks as the stage-complete overlay does. Each round starts both copies
+// from the file as it is, and ends with the file (read by a fresh load) holding in every slot the
+// highest record either copy stored, and each unlock the highest: the copies' last saves land
+// together, where a save that did not merge, or did not wait for the other's, drops a record.
+TEST_F(ScoreFile, TwoCopiesKeepEachOthersRecords) {
+  constexpr int ROUNDS = 20, SLOTS = 6;
+  const GameDifficulty difficulties[] = {GameDifficulty::Easy, GameDifficulty::Normal,
+                                         GameDifficulty::Hard};
+  // Slot s is character s / 3 + 1 on difficulty s % 3. Records rise from round to round, and in
+  // each slot one of the copies stores the higher.
+  auto record = [](int round, int copy, int slot) {
+    return round * 100 + slot * 10 + (copy == slot % 2 ? 5 : 0);
+  };
+  // Unlocks rise by round up to each copy's own top: the first copy opens more to Rosa, the second
+  // more to Violet.
+  const int topUnlock[2][2] = {{6, 3}, {4, 5}};
+  auto unlock = [&](int round, int copy, int character) {
+    return std::min(topUnlock[copy][character - 1], 2 + round);
+  };
+  Score::loadScore();
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto copies = testing_support::runTwoCopies(SLOTS, [&](int copy, int slot) {
+      const int character = slot / 3 + 1;
+      Score::setScore(difficulties[slot % 3], character, record(round, copy, slot));
+      int& opened = character == 1 ? Score::char1_stage_unlock : Score::char2_stage_unlock;
+      if (opened < unlock(round, copy, character)) {
+        opened = unlock(round, copy, character);
+        Score::saveScore();
+      }
+      for (const auto& line : shown())
+        if (line.rfind("Error", 0) == 0) throw kit::FileError(line);
+      return std::string("score.dat");
+    });
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_EQ(copies[c].size(), static_cast<size_t>(SLOTS)) << "copy " << c << " ended early";
+      for (const auto& save : copies[c]) ASSERT_EQ(save.error, "") << "copy " << c;
+    }
+    resetStores();
+    Score::loadScore();
+    for (int slot = 0; slot < SLOTS; ++slot)
+      ASSERT_EQ(Score::getScore(difficulties[slot % 3], slot / 3 + 1),
+                std::max(record(round, 0, slot), record(round, 1, slot)))
+          << "slot " << slot;
+    ASSERT_EQ(Score::char1_stage_unlock, std::max(unlock(round, 0, 1), unlock(round, 1, 1)));
+    ASSERT_EQ(Score::char2_stage_unlock, std::max(unlock(round, 0, 2), unlock(round, 1, 2)));
+  }
+  EXPECT_EQ(readFile("score.dat"),
+            R"({"char1_highscore_easy":1905,"char1_highscore_normal":1915,)"
+            R"("char1_highscore_hard":1925,"char2_highscore_easy":1935,)"
+            R"("char2_highscore_normal":1945,"char2_highscore_hard":1955,)"
+            R"("char1_stage_unlock":6,"char2_stage_unlock":5})");
+  EXPECT_EQ(kit::Files::readDirectory("."), std::vector<std::string>{"score.dat"});
 }
