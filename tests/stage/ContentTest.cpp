@@ -539,6 +539,8 @@ TEST_F(ContentFixture, EachStageLoadsTheSameFreshOrAfterEveryOther) {
     GameDataMeister::resetDefaults();
     TilesheetMeister::particleAtlas = registryAtlas();
     fresh[p] = load(p);
+    // Two loads that both fail would compare equal.
+    ASSERT_NE(fresh[p], "no level") << p;
   }
   for (const auto& p : prefixes) {
     SCOPED_TRACE(p);
