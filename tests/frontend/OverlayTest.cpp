@@ -807,16 +807,10 @@ TEST_F(OverlayTest, GameOverDuringPlaybackOffersOnlyQuit) {
 
 TEST_F(OverlayTest, TutorialPlaysItsRecordingOnNormalAndReturnsToTheMenuAtTheEnd) {
   Main::i->setScene(std::make_shared<MenuScene>());
-  auto menuScene = Main::i->currentScene;
   GameDataMeister::difficulty = GameDifficulty::Hard;
+  // The recording is built into the program: without it there is no tutorial to check.
+  ASSERT_TRUE(kit::Assets::exists("tutorial/replay.rep")) << "the recording is not built in";
   auto game = GameStart::runTutorial();
-  if (!kit::Assets::exists("tutorial/replay.rep")) {
-    // Without its recording the tutorial cannot run: a line says so and the menu stays.
-    EXPECT_FALSE(game);
-    EXPECT_TRUE(logShows("The tutorial's recorded run is missing"));
-    EXPECT_EQ(Main::i->currentScene, menuScene);
-    return;
-  }
   ASSERT_TRUE(game);
   EXPECT_EQ(Main::i->currentScene, game);
   EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Normal);
