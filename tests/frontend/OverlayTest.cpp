@@ -732,6 +732,9 @@ TEST_F(OverlayTest, ContinueAfterATallyStartsTheNextStageOrTheVictory) {
     EXPECT_EQ(done->score->numChildren(), 0u);
     runFor(1.0);
     EXPECT_EQ(done->completeBg->alpha, 0);
+    // The script that runs is the one named: each starts with its own music.
+    EXPECT_EQ(SoundMeister::lastSong,
+              c.victory ? std::string("victory") : "stage" + std::to_string(c.stage + 1));
   }
 }
 
