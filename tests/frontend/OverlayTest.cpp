@@ -232,6 +232,8 @@ TEST_F(OverlayTest, BossBarRatioStaysWithinTheBarWhateverTheHealth) {
     EXPECT_DOUBLE_EQ(HUD::bossRatio(boss), c.want);
     hud->goPercent = 0;
     hud->updateBoss(boss);
+    // The ground, the trailing band and the health.
+    ASSERT_EQ(hud->bossBar->graphics.shapes().size(), 3u);
     for (const auto& s : hud->bossBar->graphics.shapes()) {
       EXPECT_GE(s.w, 0);
       EXPECT_LE(s.w, HUD::BOSS_BAR_WIDTH);
