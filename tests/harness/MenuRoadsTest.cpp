@@ -461,6 +461,8 @@ void expectKeyboardScreenshotsAt(size_t sizeIndex, int width, int height) {
   auto r = road.drive(size);
   expectDriven(road, r);
   EXPECT_EQ(road.shots.size(), 24u);
+  // Every shot asked for was written: the names alone are counted before the file is.
+  EXPECT_EQ(r.screenshots.size(), road.shots.size());
   EXPECT_EQ(r.width, width);
   EXPECT_EQ(r.height, height);
 }
