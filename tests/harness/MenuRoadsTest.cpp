@@ -163,9 +163,13 @@ void replays(Driver& d, bool shots, bool play) {
   d.road.waitFor("the replay playing", [] { return game() && game()->field.playingReplay; })
       .wait(150)
       .then([] {
-        // The recorded stage on its recorded difficulty, flown by the recording.
+        // The recorded stage on its recorded difficulty, flown by the recording: Downtown on
+        // Hard with Violet.
         GameScene* g = game();
         EXPECT_EQ(g->field.player->char_, 2);
+        EXPECT_EQ(GameDataMeister::currentLevelIndex, 5);
+        EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Hard);
+        EXPECT_EQ(g->currentLevel()->name, "Downtown");
         EXPECT_GT(g->currentLevel()->totalTicks, 100);
       })
       .key(KeyConfig::pause)
