@@ -402,6 +402,7 @@ void bossTallyAndGameOver(Road& road, bool shots) {
       .wait(60)
       .then([] {
         GameScene* g = game();
+        EXPECT_EQ(GameDataMeister::currentLevelIndex, 2) << "Continue goes on to stage 2";
         g->ui.hud->lives = 1;
         g->field.player->isVulnerable = true;
         g->field.playerHit();
