@@ -153,6 +153,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
   Flight flight;
   bool started = false, bossShown = false;
   size_t bullets = 0;
+  int phaseShot = -1;
   run.onFrame = [&](int f) {
     if (!started && onMenu() && f > 340) {
       started = true;
@@ -167,6 +168,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
     if (flight.t == SHOT) {
       bossShown = stage_run::bossFight(*g.currentLevel());
       bullets = enemyBullets(g.field);
+      if (auto* b = bossStepOf(*g.currentLevel()); b && b->boss) phaseShot = b->boss->currentStage;
     }
     if (flight.t > SHOT) Main::i->quitGame();
   };
@@ -177,6 +179,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(started);
   EXPECT_TRUE(bossShown);
+  EXPECT_EQ(phaseShot, PHASE) << "the shot shows another phase than the busiest";
   EXPECT_GT(bullets, 50u);
   EXPECT_EQ(r.screenshots.size(), 1u);
 }
