@@ -293,18 +293,13 @@ TEST_F(LoopbackTest, ADecoderThatFailsToBuildIsNeverCalledAgain) {
   const fs::path dir = fs::temp_directory_path() / ("lvx_audio_setup_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "chained.ogg", std::ios::binary) << chained;
+  // Loading meets the damaged stream and refuses the file, as an effect and as music alike.
   for (kit::SoundKind kind : {kit::SoundKind::Effect, kit::SoundKind::Music}) {
+    SCOPED_TRACE(kind == kit::SoundKind::Effect ? "effect" : "music");
     const Loaded r = load((dir / "chained.ogg").string(), kind);
     EXPECT_TRUE(r.done);
-    if (kind == kit::SoundKind::Effect) {
-      EXPECT_EQ(r.error, "damaged audio data");
-    }
-    if (r.sound) {  // music whose first notes decode plays up to the damage, then ends
-      auto ch = r.sound->playChannel(0.0, {1.0, 0.0});
-      ASSERT_NE(ch, nullptr);
-      render(r.sound->length() + 3.0);
-      EXPECT_FALSE(ch->playing());
-    }
+    EXPECT_EQ(r.sound, nullptr);
+    EXPECT_EQ(r.error, "damaged audio data");
   }
   fs::remove_all(dir);
 }
