@@ -411,6 +411,8 @@ class RunningGame {
     }
   }
   size_t phases() const { return boss_ && boss_->boss ? boss_->boss->stages.size() : 0; }
+  // The boss's phase now, from 0; -1 without a boss.
+  int phase() const { return boss_ && boss_->boss ? boss_->boss->currentStage : -1; }
 
  private:
   std::shared_ptr<GameScene> scene_;
@@ -602,8 +604,10 @@ void BM_GameFrame(benchmark::State& state) {
     bullets += double(enemyBullets(game.scene().field));
     bareFirst = !bareFirst;
   }
+  // The phase the frames were drawn in, read from the boss: the figures are that phase's.
+  if (game.phase() != phase) state.SkipWithError("the boss left the phase it was held in");
   double it = double(state.iterations());
-  state.counters["phase"] = phase + 1;
+  state.counters["phase"] = game.phase() + 1;
   state.counters["sprites"] = sprites / it;
   state.counters["enemy_bullets"] = bullets / it;
   state.counters["bare_ms"] = bareSeconds / it * 1e3;
