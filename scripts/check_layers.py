@@ -55,8 +55,12 @@ def scan(src_root):
 
 def check(root):
     """Returns the faults of the tree at root, one line each."""
+    src = os.path.join(root, "src")
+    # A wrong --root would find nothing to check and pass.
+    if not any(name.endswith((".h", ".cpp")) for _, _, names in os.walk(src) for name in names):
+        return [f"{src}: no source files to check"]
     errors = []
-    for rel, n, kind, inc in scan(os.path.join(root, "src")):
+    for rel, n, kind, inc in scan(src):
         where = f"src/{rel}:{n}"
         own = layer_of(rel)
         if own is None and rel != PROGRAM:
@@ -116,6 +120,9 @@ def self_test():
     ]
     problems = [f"missed: {e}" for e in expect if not any(x.startswith(e) for x in errors)]
     problems += [f"extra: {x}" for x in errors if not any(x.startswith(e) for e in expect)]
+    with tempfile.TemporaryDirectory() as empty:
+        if not check(empty):
+            problems.append("missed: a tree without sources passed")
     for p in problems:
         print(p)
     print("self-test " + ("failed" if problems else "passed"))

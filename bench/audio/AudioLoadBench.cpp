@@ -121,6 +121,11 @@ void OpenWorstMusic(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1048576.0;
   state.counters["accepted"] = opened ? 1 : 0;
   state.SetLabel(opened ? "opens" : error);
+  // A case that went the other way timed another path than the worst one it is named for.
+  const bool meantToOpen = which != Zeros63MB && which != Random63MB;
+  if (opened != meantToOpen)
+    state.SkipWithError(meantToOpen ? ("meant to open, refused: " + error).c_str()
+                                    : "meant to be refused, opened");
 }
 BENCHMARK(OpenWorstMusic)
     ->Arg(TrailingRandomAccepted)

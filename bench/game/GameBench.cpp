@@ -255,7 +255,6 @@ struct Recording {
   GameDifficulty difficulty = GameDifficulty::Normal;
   int stageIndex = 0;
   int ticks = 0;
-  bool ended = false;
 };
 
 // Stage 1 (Normal) flown by the autopilot to its end (or 40,000 ticks), recorded.
@@ -277,7 +276,6 @@ const Recording& stageOneRecording() {
     Keyz::reset();
     r.replay = level->replay;
     r.ticks = t;
-    r.ended = field.levelEnded;
     Main::resetAll();
     return r;
   }();
@@ -298,8 +296,12 @@ const Recording& tutorialRecording() {
   return rec;
 }
 
-// Plays `rec` back on a fresh field until the stage ends; returns the ticks run.
-int playBack(const Recording& rec, std::shared_ptr<Level> level, RunState& run) {
+// Plays `rec` back on a fresh field until the stage ends: the ticks run, and whether it ended.
+struct PlayedBack {
+  int ticks = 0;
+  bool ended = false;
+};
+PlayedBack playBack(const Recording& rec, std::shared_ptr<Level> level, RunState& run) {
   run.resetRun();
   if (rec.replay->lives > 0) {
     run.lives = rec.replay->lives;
@@ -315,7 +317,7 @@ int playBack(const Recording& rec, std::shared_ptr<Level> level, RunState& run) 
   // Past the recording's end the player holds nothing; the script may still run a little.
   const int limit = rec.ticks + 2000;
   for (; t < limit && !field.levelEnded; ++t) field.runFrame();
-  return t;
+  return {t, field.levelEnded};
 }
 
 void replayBench(benchmark::State& state, const Recording& rec) {
@@ -328,6 +330,7 @@ void replayBench(benchmark::State& state, const Recording& rec) {
   RunState run;
   int64_t ticks = 0;
   int last = 0;
+  bool everyEnded = true;
   for (auto _ : state) {
     state.PauseTiming();
     GameDataMeister::currentLevelIndex = rec.stageIndex;
@@ -337,7 +340,9 @@ void replayBench(benchmark::State& state, const Recording& rec) {
       state.SkipWithError("stage did not load");
       return;
     }
-    last = playBack(rec, level, run);
+    const PlayedBack played = playBack(rec, level, run);
+    last = played.ticks;
+    everyEnded = everyEnded && played.ended;
     ticks += last;
   }
   Main::resetAll();
@@ -346,7 +351,8 @@ void replayBench(benchmark::State& state, const Recording& rec) {
   state.counters["ticks_per_s"] = benchmark::Counter(double(ticks), benchmark::Counter::kIsRate);
   state.counters["x_realtime"] =
       benchmark::Counter(double(ticks) / 60.0, benchmark::Counter::kIsRate);
-  state.counters["ended"] = rec.ended || rec.prefix == "tutorial";
+  // Measured on the playback itself: a run that stopped short is no whole stage.
+  state.counters["ended"] = everyEnded ? 1 : 0;
 }
 
 void BM_StageReplay_Stage1(benchmark::State& state) { replayBench(state, stageOneRecording()); }
@@ -405,6 +411,8 @@ class RunningGame {
     }
   }
   size_t phases() const { return boss_ && boss_->boss ? boss_->boss->stages.size() : 0; }
+  // The boss's phase now, from 0; -1 without a boss.
+  int phase() const { return boss_ && boss_->boss ? boss_->boss->currentStage : -1; }
 
  private:
   std::shared_ptr<GameScene> scene_;
@@ -596,8 +604,10 @@ void BM_GameFrame(benchmark::State& state) {
     bullets += double(enemyBullets(game.scene().field));
     bareFirst = !bareFirst;
   }
+  // The phase the frames were drawn in, read from the boss: the figures are that phase's.
+  if (game.phase() != phase) state.SkipWithError("the boss left the phase it was held in");
   double it = double(state.iterations());
-  state.counters["phase"] = phase + 1;
+  state.counters["phase"] = game.phase() + 1;
   state.counters["sprites"] = sprites / it;
   state.counters["enemy_bullets"] = bullets / it;
   state.counters["bare_ms"] = bareSeconds / it * 1e3;
@@ -662,8 +672,11 @@ int main(int argc, char** argv) {
     double ms = c.time(name), ticks = c.counter(name, "ticks");
     if (ms <= 0 || ticks < 0) continue;
     double x = ticks / 60.0 / (ms / 1000.0);
-    std::printf("%s: %.0f ticks in %.1f ms, %.0f times real time  (target >= 200: %s)\n", name,
-                ticks, ms, x, verdict(x >= 200));
+    std::printf("%s: %.0f ticks in %.1f ms, %.0f times real time  (target >= 200: %s)%s\n", name,
+                ticks, ms, x, verdict(x >= 200),
+                c.counter(name, "ended") == 1 ? ""
+                                              : "; the playback did not reach the stage's end, so "
+                                                "this is no whole stage");
   }
   double ratio = c.counter("BM_GameFrame", "ratio");
   if (ratio >= 0) {

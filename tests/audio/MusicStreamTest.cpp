@@ -228,14 +228,14 @@ TEST_F(MusicStreamTest, OpeningATrackHoldsNeitherTheMainThreadNorTheEffects) {
   const Loaded music = load(write("track.ogg", track));
   ASSERT_NE(music.sound, nullptr) << music.error;
 
-  auto gate = HeldReads::install(std::chrono::seconds(3));
+  auto gate = HeldReads::install(std::chrono::seconds(10));
   auto ch = music.sound->playLoop(2.0, {1.0, 0.0});
   ASSERT_NE(ch, nullptr);
   ASSERT_TRUE(gate->waitHeld());
   {
     std::lock_guard<std::mutex> lk(gate->m);
     EXPECT_FALSE(gate->readOnMain) << "the main thread read the file";
-    EXPECT_FALSE(gate->open) << "the track was opened before it returned";
+    EXPECT_FALSE(gate->left) << "starting the track waited for its file's read";
   }
   // All of this while the open is held.
   EXPECT_TRUE(ch->playing());
@@ -246,7 +246,9 @@ TEST_F(MusicStreamTest, OpeningATrackHoldsNeitherTheMainThreadNorTheEffects) {
   kit::MainThread::drain();
   {
     std::lock_guard<std::mutex> lk(gate->m);
-    EXPECT_FALSE(gate->open);
+    // Only the test lets the read go, so a read that has come back was waited out by one of the
+    // calls above.
+    EXPECT_FALSE(gate->left) << "the main thread waited for the held read";
     gate->open = true;
   }
   gate->cv.notify_all();
@@ -266,7 +268,9 @@ TEST_F(MusicStreamTest, ClosingTheDeviceNeverWaitsForAHeldRead) {
   kit::closeAudioDevice();
   {
     std::unique_lock<std::mutex> lk(gate->m);
-    EXPECT_FALSE(gate->open) << "closing waited for the read";
+    // The read comes back only when the test lets it go (or after 10 s): back already, closing
+    // waited for it.
+    EXPECT_FALSE(gate->left) << "closing waited for the read";
     gate->open = true;
     gate->cv.notify_all();
     gate->cv.wait_for(lk, std::chrono::seconds(5), [&] { return gate->left; });

@@ -249,15 +249,21 @@ TEST_F(LoopbackTest, BadFilesFailWithAReasonAndNeverHang) {
   }
   EXPECT_EQ(load((dir / "missing.ogg").string(), kit::SoundKind::Music).error, "file missing");
 
-  // Cut off mid-stream: either refused or played up to the cut, then it ends like any track.
+  // Cut off mid-stream: its audio ends at its last whole page, inside the file's last 256 KB, so
+  // it is taken, as long as what is left; it plays up to the cut, then ends like any track.
+  const Loaded whole = load("music/stats.ogg", kit::SoundKind::Music);
+  ASSERT_NE(whole.sound, nullptr) << whole.error;
   const Loaded cut = load(write("cut.ogg", ogg.substr(0, ogg.size() / 2)), kit::SoundKind::Music);
   ASSERT_TRUE(cut.done);
-  if (cut.sound) {
-    auto ch = cut.sound->playChannel(0.0, {1.0, 0.0});
-    ASSERT_NE(ch, nullptr);
-    render(cut.sound->length() + 3.0);
-    EXPECT_FALSE(ch->playing());
-  }
+  ASSERT_NE(cut.sound, nullptr) << cut.error;
+  EXPECT_GT(cut.sound->length(), 1.0);
+  EXPECT_LT(cut.sound->length(), whole.sound->length() * 0.75);
+  auto ch = cut.sound->playChannel(0.0, {1.0, 0.0});
+  ASSERT_NE(ch, nullptr);
+  EXPECT_GT(rms(render(0.5)).left, 0.01) << "plays up to the cut";
+  render(cut.sound->length() + 3.0);
+  EXPECT_FALSE(ch->playing());
+  EXPECT_TRUE(ch->ended());
   fs::remove_all(dir);
 }
 
@@ -287,18 +293,13 @@ TEST_F(LoopbackTest, ADecoderThatFailsToBuildIsNeverCalledAgain) {
   const fs::path dir = fs::temp_directory_path() / ("lvx_audio_setup_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "chained.ogg", std::ios::binary) << chained;
+  // Loading meets the damaged stream and refuses the file, as an effect and as music alike.
   for (kit::SoundKind kind : {kit::SoundKind::Effect, kit::SoundKind::Music}) {
+    SCOPED_TRACE(kind == kit::SoundKind::Effect ? "effect" : "music");
     const Loaded r = load((dir / "chained.ogg").string(), kind);
     EXPECT_TRUE(r.done);
-    if (kind == kit::SoundKind::Effect) {
-      EXPECT_EQ(r.error, "damaged audio data");
-    }
-    if (r.sound) {  // music whose first notes decode plays up to the damage, then ends
-      auto ch = r.sound->playChannel(0.0, {1.0, 0.0});
-      ASSERT_NE(ch, nullptr);
-      render(r.sound->length() + 3.0);
-      EXPECT_FALSE(ch->playing());
-    }
+    EXPECT_EQ(r.sound, nullptr);
+    EXPECT_EQ(r.error, "damaged audio data");
   }
   fs::remove_all(dir);
 }

@@ -105,12 +105,16 @@ TEST_F(SheetTest, ShippedSheetHoldsEveryFrameWithPadding) {
     double w, h;
   } sizes[] = {{"building_effect", 113, 190}, {"industry", 113, 150}, {"gardens", 115, 175},
                {"resident", 135, 190},        {"downtown", 115, 190},  {"dust_cloud", 80, 80}};
-  for (auto& s : sizes)
+  for (auto& s : sizes) {
+    int frames = 0;
     for (auto& [k, f] : atlas.map)
       if (k.rfind(s.prefix, 0) == 0) {
+        ++frames;
         EXPECT_EQ(f.width, s.w) << k;
         EXPECT_EQ(f.height, s.h) << k;
       }
+    EXPECT_GT(frames, 0) << "no frame named " << s.prefix << "...";  // renamed: nothing checked
+  }
 
   for (auto a = atlas.map.begin(); a != atlas.map.end(); ++a)
     for (auto b = std::next(a); b != atlas.map.end(); ++b) {

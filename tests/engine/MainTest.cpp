@@ -204,6 +204,7 @@ TEST_F(App, ErrorEscapingAFrameReachesFatalHandler) {
   step();
   ASSERT_EQ(fatalMessages.size(), 1u);
   EXPECT_EQ(fatalMessages[0], "boom");
+  fatalMessages.clear();  // provoked
 }
 
 TEST_F(App, ErrorsInCallbacksAndCompletionsAreCaught) {
@@ -213,6 +214,7 @@ TEST_F(App, ErrorsInCallbacksAndCompletionsAreCaught) {
   kit::Stage::get().keyDown(66);
   step();
   EXPECT_EQ(fatalMessages, (std::vector<std::string>{"hook", "load", "timer"}));
+  fatalMessages.clear();  // provoked
 }
 
 TEST_F(App, QuitRequestsAnOrderlyExitWithZero) {

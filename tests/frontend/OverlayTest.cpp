@@ -232,6 +232,8 @@ TEST_F(OverlayTest, BossBarRatioStaysWithinTheBarWhateverTheHealth) {
     EXPECT_DOUBLE_EQ(HUD::bossRatio(boss), c.want);
     hud->goPercent = 0;
     hud->updateBoss(boss);
+    // The ground, the trailing band and the health.
+    ASSERT_EQ(hud->bossBar->graphics.shapes().size(), 3u);
     for (const auto& s : hud->bossBar->graphics.shapes()) {
       EXPECT_GE(s.w, 0);
       EXPECT_LE(s.w, HUD::BOSS_BAR_WIDTH);
@@ -733,6 +735,9 @@ TEST_F(OverlayTest, ContinueAfterATallyStartsTheNextStageOrTheVictory) {
     EXPECT_EQ(done->score->numChildren(), 0u);
     runFor(1.0);
     EXPECT_EQ(done->completeBg->alpha, 0);
+    // The script that runs is the one named: each starts with its own music.
+    EXPECT_EQ(SoundMeister::lastSong,
+              c.victory ? std::string("victory") : "stage" + std::to_string(c.stage + 1));
   }
 }
 
@@ -808,16 +813,10 @@ TEST_F(OverlayTest, GameOverDuringPlaybackOffersOnlyQuit) {
 
 TEST_F(OverlayTest, TutorialPlaysItsRecordingOnNormalAndReturnsToTheMenuAtTheEnd) {
   Main::i->setScene(std::make_shared<MenuScene>());
-  auto menuScene = Main::i->currentScene;
   GameDataMeister::difficulty = GameDifficulty::Hard;
+  // The recording is built into the program: without it there is no tutorial to check.
+  ASSERT_TRUE(kit::Assets::exists("tutorial/replay.rep")) << "the recording is not built in";
   auto game = GameStart::runTutorial();
-  if (!kit::Assets::exists("tutorial/replay.rep")) {
-    // Without its recording the tutorial cannot run: a line says so and the menu stays.
-    EXPECT_FALSE(game);
-    EXPECT_TRUE(logShows("The tutorial's recorded run is missing"));
-    EXPECT_EQ(Main::i->currentScene, menuScene);
-    return;
-  }
   ASSERT_TRUE(game);
   EXPECT_EQ(Main::i->currentScene, game);
   EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Normal);

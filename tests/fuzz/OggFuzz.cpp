@@ -59,6 +59,8 @@ void readAll(const std::string& input) {
       }
       // Opening again on the same reader drops the first stream.
       r.open(bytes, error);
+    } else if (error.empty()) {
+      __builtin_trap();  // a track that will not open names why on the log line
     }
   }
   std::vector<int16_t> mono;

@@ -164,6 +164,7 @@ TEST_F(GameSceneTest, PauseInputSources) {
     const char* name;
     void (*press)();
     bool pauses;
+    bool triggerHeld = false;  // the right trigger reads as its virtual button by then
   } cases[] = {
       {"bound key", [] { kit::Stage::get().keyDown(KeyConfig::pause); }, true},
       {"bound pad button",
@@ -178,7 +179,7 @@ TEST_F(GameSceneTest, PauseInputSources) {
          KeyConfig::pause = 32;
          Joyz::axis[5] = 1;
        },
-       false},
+       false, true},
       {"unbound key", [] { kit::Stage::get().keyDown(KeyConfig::pause + 1); }, false},
   };
   for (const auto& c : cases) {
@@ -190,6 +191,10 @@ TEST_F(GameSceneTest, PauseInputSources) {
     scene->pausedPressed = false;
     c.press();
     steps(2);
+    // Else the trigger case would pass with no trigger pulled at all.
+    if (c.triggerHeld) {
+      EXPECT_TRUE(Joyz::isHeld(Joyz::RT_KEYCODE));
+    }
     EXPECT_EQ(scene->paused(), c.pauses);
     Keyz::reset();
     Joyz::reset();

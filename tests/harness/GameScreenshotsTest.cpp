@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Keyz.h"
@@ -21,6 +22,7 @@
 #include "sim/Player.h"
 #include "stage/Boss.h"
 #include "stage/EnemyType.h"
+#include "stage/GameDataMeister.h"
 #include "stage/Level.h"
 #include "stage/SequenceItem_AddBoss.h"
 #include "support/StageRun.h"
@@ -93,12 +95,17 @@ TEST(GameScreenshots, StageOneFromTheMenu) {
   harness::MenuWalk walk;
   Flight flight;
   bool waveShot = false, bossShown = false;
-  int waveAt = -1, bossAt = -1;
+  int waveAt = -1, bossAt = -1, stage = -1;
+  std::optional<GameDifficulty> difficulty;
   size_t waveEnemies = 0, waveBullets = 0;
   run.onFrame = [&](int f) {
     walk.step(f);
     if (!flight.step(f)) return;
     GameScene& g = *gameScene();
+    if (flight.t == 0) {
+      stage = GameDataMeister::currentLevelIndex;
+      difficulty = GameDataMeister::difficulty;
+    }
     if (waveShot && bossAt < 0 && flight.t >= waveAt + BOSS_AFTER) {
       stage_run::skipToBoss(*g.currentLevel());
       bossAt = flight.t;
@@ -126,6 +133,8 @@ TEST(GameScreenshots, StageOneFromTheMenu) {
   auto r = harness::run(run);
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_GE(flight.start, 0) << "Start never opened the game scene";
+  EXPECT_EQ(stage, 1) << "the menu's way led to another stage";
+  EXPECT_EQ(difficulty, GameDifficulty::Normal);
   EXPECT_TRUE(waveShot) << "no wave with bullets by frame " << run.frames;
   EXPECT_GE(waveEnemies, 3u);
   EXPECT_GE(waveBullets, 8u);
@@ -144,6 +153,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
   Flight flight;
   bool started = false, bossShown = false;
   size_t bullets = 0;
+  int phaseShot = -1;
   run.onFrame = [&](int f) {
     if (!started && onMenu() && f > 340) {
       started = true;
@@ -158,6 +168,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
     if (flight.t == SHOT) {
       bossShown = stage_run::bossFight(*g.currentLevel());
       bullets = enemyBullets(g.field);
+      if (auto* b = bossStepOf(*g.currentLevel()); b && b->boss) phaseShot = b->boss->currentStage;
     }
     if (flight.t > SHOT) Main::i->quitGame();
   };
@@ -168,6 +179,7 @@ TEST(GameScreenshots, StageFiveHardBoss) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(started);
   EXPECT_TRUE(bossShown);
+  EXPECT_EQ(phaseShot, PHASE) << "the shot shows another phase than the busiest";
   EXPECT_GT(bullets, 50u);
   EXPECT_EQ(r.screenshots.size(), 1u);
 }

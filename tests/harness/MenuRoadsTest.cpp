@@ -163,9 +163,13 @@ void replays(Driver& d, bool shots, bool play) {
   d.road.waitFor("the replay playing", [] { return game() && game()->field.playingReplay; })
       .wait(150)
       .then([] {
-        // The recorded stage on its recorded difficulty, flown by the recording.
+        // The recorded stage on its recorded difficulty, flown by the recording: Downtown on
+        // Hard with Violet.
         GameScene* g = game();
         EXPECT_EQ(g->field.player->char_, 2);
+        EXPECT_EQ(GameDataMeister::currentLevelIndex, 5);
+        EXPECT_EQ(GameDataMeister::difficulty, GameDifficulty::Hard);
+        EXPECT_EQ(g->currentLevel()->name, "Downtown");
         EXPECT_GT(g->currentLevel()->totalTicks, 100);
       })
       .key(KeyConfig::pause)
@@ -398,6 +402,7 @@ void bossTallyAndGameOver(Road& road, bool shots) {
       .wait(60)
       .then([] {
         GameScene* g = game();
+        EXPECT_EQ(GameDataMeister::currentLevelIndex, 2) << "Continue goes on to stage 2";
         g->ui.hud->lives = 1;
         g->field.player->isVulnerable = true;
         g->field.playerHit();
@@ -461,6 +466,8 @@ void expectKeyboardScreenshotsAt(size_t sizeIndex, int width, int height) {
   auto r = road.drive(size);
   expectDriven(road, r);
   EXPECT_EQ(road.shots.size(), 24u);
+  // Every shot asked for was written: the names alone are counted before the file is.
+  EXPECT_EQ(r.screenshots.size(), road.shots.size());
   EXPECT_EQ(r.width, width);
   EXPECT_EQ(r.height, height);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/TileIndices.h"
@@ -92,6 +93,7 @@ TEST(TileAndFontSheet, EveryTileAndGlyphDraws) {
                 {ZovadaFonts::gold_numbers, 30, "0123456789 9876543210"},
                 {ZovadaFonts::white_numbers, 30, "0123456789 9876543210"}};
     double y = GRID_Y + 8 * CELL + 6;
+    std::vector<std::shared_ptr<ZovadaTextField>> fontRows;
     for (auto& r : rows) {
       int lines = int(std::count(r.text.begin(), r.text.end(), '\n')) + 1;
       if (r.font == ZovadaFonts::quicksand_book_dark) {
@@ -104,6 +106,7 @@ TEST(TileAndFontSheet, EveryTileAndGlyphDraws) {
       f->x = 8;
       f->y = y;
       stage.addChild(f);
+      fontRows.push_back(f);
       y += lines * r.lineHeight + 2;
     }
 
@@ -126,6 +129,27 @@ TEST(TileAndFontSheet, EveryTileAndGlyphDraws) {
           differing += c != cellColour;
         }
       EXPECT_GT(differing, 3) << "tile " << id << " drew nothing";
+    }
+    // Every glyph reaches the screen: each fully opaque pixel the text fields composed shows in
+    // its own colour where the field lies.
+    for (const auto& f : fontRows) {
+      SCOPED_TRACE(f->getText().value_or(""));
+      const auto& bd = *f->bitmapData();
+      int inked = 0, missing = 0;
+      for (int yy = 0; yy < bd.height(); ++yy)
+        for (int xx = 0; xx < bd.width(); ++xx) {
+          const uint32_t c = bd.getPixel32(xx, yy);
+          if (c >> 24 != 255) continue;
+          ++inked;
+          const uint8_t* p = &px[(size_t(int(f->y) + yy) * W + size_t(int(f->x) + xx)) * 4];
+          for (int k = 0; k < 3; ++k)
+            if (std::abs(int(p[k]) - int((c >> (16 - 8 * k)) & 255)) > 2) {
+              ++missing;
+              break;
+            }
+        }
+      EXPECT_GT(inked, 100) << "the field composed no glyphs";
+      EXPECT_EQ(missing, 0) << "of " << inked << " glyph pixels";
     }
     kit::Stage::reset();
     TilesheetMeister::reset();

@@ -153,7 +153,6 @@ TEST_F(EmitterTest, FireworksTailFadesOverItsLengthFromTheSparksAlpha) {
     EXPECT_FLOAT_EQ(list[0].scaleVel, -1.0 / length);
     EXPECT_EQ(list[0].rotation, 0);
   }
-  EXPECT_EQ(-1.0 / 40, -0.025);
   EXPECT_EQ(scripted_random::draws, 0);
 }
 

@@ -86,6 +86,19 @@ TEST_F(EnemyStepTest, WaitAndStopHoldTheEnemyWhileItFires) {
   EXPECT_TRUE(onField(stopped));
 }
 
+// Every other moving step goes by its vector from where the enemy stands; the destination ease-out
+// goes to its vector as a point of the field, wherever it starts (the bosses fly in this way).
+TEST_F(EnemyStepTest, DestinationEaseOutEndsAtItsVectorAsAPoint) {
+  for (const auto& [x, y] : {std::pair{100.0, -50.0}, {450.0, 300.0}}) {
+    SCOPED_TRACE(testing::Message() << "from " << x << "," << y);
+    field->enemies.clear();
+    auto e = addEnemy(x, y, {mv(MoveNode::DEST_EASE_OUT, 60, 280, 150), mv(MoveNode::STOP, 0)});
+    for (int t = 1; t <= 80; ++t) tick();
+    EXPECT_NEAR(e->x, 280, 0.5);
+    EXPECT_NEAR(e->y, 150, 0.5);
+  }
+}
+
 TEST_F(EnemyStepTest, BossBodyLoopsFromItsGotoTarget) {
   auto body = addEnemy(280, -50,
                        {mv(MoveNode::NO_SHOOT, 0), mv(MoveNode::LINEAR, 10, 0, 150),

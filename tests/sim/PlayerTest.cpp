@@ -340,11 +340,15 @@ TEST_F(PlayerTest, UnknownCharacterBuildsNothingAndStillFlies) {
   stranger.setChar(3);
   EXPECT_TRUE(stranger.graphics.empty());
   run.power = 3;
+  stranger.x = 280, stranger.y = 300;
   hold(UP | SHOOT | MAGNET | Tick::SPECIAL_ATTACK);
   stranger.update();
   hold(UP | SHOOT | Tick::SPECIAL_DEFENSE);
   stranger.update();
   EXPECT_EQ(run.power, 3);
+  // It flies: the magnet held it still in the first frame, the second moved it up.
+  EXPECT_EQ(stranger.x, 280);
+  EXPECT_EQ(stranger.y, 292);
 }
 
 }  // namespace

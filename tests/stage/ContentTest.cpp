@@ -11,6 +11,7 @@
 
 #include "StageFakes.h"
 #include "kit/Assets.h"
+#include "sim/Renderer.h"
 #include "stage/SequenceItem.h"
 #include "stage/SequenceItem_AddBoss.h"
 #include "stage/StagePrefixes.h"
@@ -68,39 +69,22 @@ std::vector<StageFiles> everyStage() {
   return out;
 }
 
-// ---- the movement step, as the enemy pass runs it, to follow where an enemy goes ----
+// ---- the enemy pass's own movement step, to follow where an enemy goes ----
 struct Walker {
-  std::vector<MoveNode> m;
-  double x, y;
-  int cur = 0, ticks = 0;
+  std::shared_ptr<Enemy> enemy = std::make_shared<Enemy>();
+  EnemyList list{enemy};  // the field's list, which a kill step takes the enemy off
   bool alive = true;
+  Walker(const std::vector<MoveNode>& moves, double x, double y) {
+    // A copy: the step writes each node's start and end into the list it runs.
+    enemy->movement = std::make_shared<std::vector<MoveNode>>(moves);
+    enemy->x = x;
+    enemy->y = y;
+  }
+  double x() const { return enemy->x; }
+  double y() const { return enemy->y; }
   void step() {
-    ++ticks;
-    MoveNode& n = m[static_cast<size_t>(cur)];
-    if (ticks < n.ticksDelay) {
-      if (n.type == MoveNode::WAIT || n.type == MoveNode::STOP) return;
-      if (ticks == 1) {
-        n.initX = x;
-        n.initY = y;
-        n.destX = n.type == MoveNode::DEST_EASE_OUT ? n.vectorX : x + n.vectorX;
-        n.destY = n.type == MoveNode::DEST_EASE_OUT ? n.vectorY : y + n.vectorY;
-      }
-      const auto& p = n.move(ticks);
-      x = p.x;
-      y = p.y;
-      return;
-    }
-    const int size = static_cast<int>(m.size());
-    if (n.type != MoveNode::STOP) {
-      ++cur;
-      ticks = 0;
-    }
-    auto kind = [&] { return cur < size ? m[static_cast<size_t>(cur)].type : -1; };
-    if (kind() == MoveNode::NO_SHOOT) ++cur;
-    if (kind() == MoveNode::SHOOT) ++cur;
-    if (kind() == MoveNode::GOTO) cur = m[static_cast<size_t>(cur)].gotoIndex;
-    if (kind() == MoveNode::KILL) alive = false;
-    ASSERT_LT(cur, size) << "movement ran past its end";
+    Renderer::moveEnemy(*enemy, list);
+    alive = !list.empty();
   }
 };
 
@@ -362,12 +346,11 @@ TEST_F(ContentFixture, MovementListsEndRightAndWavesLeaveTheField) {
       bool seen = false;
       for (int t = 0; t < 5000 && w.alive; ++t) {
         w.step();
-        if (::testing::Test::HasFatalFailure()) return;
-        seen = seen || onField(w.x, w.y);
+        seen = seen || onField(w.x(), w.y());
       }
       EXPECT_FALSE(w.alive) << "never removed";
       EXPECT_TRUE(seen) << "never on the field: " << spawn->enX << ',' << spawn->enY;
-      EXPECT_TRUE(wellOff(w.x, w.y)) << "removed in sight at " << w.x << ',' << w.y;
+      EXPECT_TRUE(wellOff(w.x(), w.y())) << "removed in sight at " << w.x() << ',' << w.y();
     }
     // Boss bodies and their emitters stay in the upper field once they have arrived.
     for (const auto& step : level->sequence) {
@@ -379,10 +362,10 @@ TEST_F(ContentFixture, MovementListsEndRightAndWavesLeaveTheField) {
         for (auto& w : all)
           for (int t = 0; t < 3000; ++t) {
             w.step();
-            if (::testing::Test::HasFatalFailure()) return;
             ASSERT_TRUE(w.alive);
             if (t > 130) {
-              ASSERT_TRUE(w.x > 20 && w.x < 540 && w.y > 0 && w.y < 330) << w.x << ',' << w.y;
+              ASSERT_TRUE(w.x() > 20 && w.x() < 540 && w.y() > 0 && w.y() < 330)
+                  << w.x() << ',' << w.y();
             }
           }
       }
@@ -539,6 +522,8 @@ TEST_F(ContentFixture, EachStageLoadsTheSameFreshOrAfterEveryOther) {
     GameDataMeister::resetDefaults();
     TilesheetMeister::particleAtlas = registryAtlas();
     fresh[p] = load(p);
+    // Two loads that both fail would compare equal.
+    ASSERT_NE(fresh[p], "no level") << p;
   }
   for (const auto& p : prefixes) {
     SCOPED_TRACE(p);

@@ -55,7 +55,8 @@ TEST(MoveNode, EasingsAtHalfTime) {
   for (const auto& c : cases) {
     MoveNode n = startedAt(c.type, 80, 100, 50, 200, -40);
     if (c.type == MoveNode::DEST_EASE_OUT) {
-      // The vector is the absolute destination.
+      // The same end point as the others: the node eases to whatever end it is given. That the
+      // movement step gives it its vector as a point is checked on the enemy pass (EnemyStepTest).
       n.destX = 300;
       n.destY = 10;
     }

@@ -40,6 +40,10 @@ class HeadlessTest : public ::testing::Test {
     kit::setFatalHandler([this](const std::string& m) { fatalMessages.push_back(m); });
   }
   void TearDown() override {
+    // An error that escapes a frame ends the real game (an "Error" box, exit code -1); here the
+    // handler only collects it, so a test that expects none must not end with one. A test that
+    // provokes one checks it and clears the list.
+    EXPECT_TRUE(fatalMessages.empty()) << "an error escaped the game: " << fatalMessages.front();
     Main::resetAll();
     ManualClock::uninstall();
     kit::setFatalHandler(nullptr);

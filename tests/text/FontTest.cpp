@@ -195,6 +195,8 @@ TEST_F(ShippedFonts, AllSevenLoadAndFitTheirLineBoxes) {
       bool gap = c == ' ' || (c == '%' && f.lineBox == 30);
       if (!gap) {
         EXPECT_NE(g, f.font->_spaceChar.get()) << "no glyph for " << c;
+        // A glyph of no width would draw nothing and skip every check below.
+        EXPECT_GT(g->W, 0) << "no image for " << c;
       }
       if (g->W <= 0) continue;
       EXPECT_GE(g->OY, 0) << c;

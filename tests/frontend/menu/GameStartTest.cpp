@@ -36,13 +36,20 @@ TEST_F(GameStartTest, FurtherStartsDuringTheFadeAreIgnored) {
     std::function<void()> start;
     bool playback;      // the game scene plays a recording
     int character;
+    int stage;          // 0: the tutorial
+    GameDifficulty difficulty;
   };
+  // Each start is told from the others by its stage, difficulty, pilot and recording.
   const Start starts[] = {
       {"stage 3, second pilot",
-       [] { GameStart::startStage(Player::CHAR_TWO, GameDifficulty::Hard, 3); }, false, 2},
-      {"tutorial", [] { GameStart::startTutorial(); }, true, 0},
-      {"replay", [replay] { GameStart::startReplay(replay); }, true, replay->character},
+       [] { GameStart::startStage(Player::CHAR_TWO, GameDifficulty::Hard, 3); }, false,
+       Player::CHAR_TWO, 3, GameDifficulty::Hard},
+      {"tutorial", [] { GameStart::startTutorial(); }, true, Player::CHAR_ONE, 0,
+       GameDifficulty::Normal},
+      {"replay", [replay] { GameStart::startReplay(replay); }, true, replay->character,
+       replay->stageNumber(), replay->playDifficulty()},
   };
+  ASSERT_EQ(replay->stageNumber(), 5);
   for (const auto& first : starts) {
     SCOPED_TRACE(first.what);
     openMenu();
@@ -59,9 +66,9 @@ TEST_F(GameStartTest, FurtherStartsDuringTheFadeAreIgnored) {
     ASSERT_TRUE(g);
     EXPECT_FALSE(GameStart::starting());
     EXPECT_EQ(g->playingReplay(), first.playback);
-    if (first.character) {
-      EXPECT_EQ(g->field.player->char_, first.character);
-    }
+    EXPECT_EQ(g->field.player->char_, first.character);
+    EXPECT_EQ(GameDataMeister::currentLevelIndex, first.stage);
+    EXPECT_EQ(GameDataMeister::difficulty, first.difficulty);
     // Nothing further comes after the fade: the same scene stays.
     runFor(1.2);
     EXPECT_EQ(Main::i->currentScene, g);

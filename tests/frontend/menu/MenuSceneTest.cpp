@@ -277,9 +277,10 @@ TEST_F(MenuSceneTest, CursorIsShownInTheMenuAfterEveryWayBackFromTheGame) {
   struct Case {
     const char* way;
     std::function<std::shared_ptr<GameScene>()> start;
+    bool atTheEnd;  // back at the script's end; else by Quit
   };
   const Case cases[] = {
-      {"the tutorial's end", [] { return GameStart::runTutorial(); }},
+      {"the tutorial's end", [] { return GameStart::runTutorial(); }, true},
       {"the victory script's end",
        [] {
          auto g = GameStart::runStage(Player::CHAR_ONE, GameDifficulty::Normal, 5);
@@ -288,9 +289,10 @@ TEST_F(MenuSceneTest, CursorIsShownInTheMenuAfterEveryWayBackFromTheGame) {
            g->returnToMenuOnFinish = true;
          }
          return g;
-       }},
+       },
+       true},
       {"a quit from a stage",
-       [] { return GameStart::runStage(Player::CHAR_ONE, GameDifficulty::Normal, 1); }},
+       [] { return GameStart::runStage(Player::CHAR_ONE, GameDifficulty::Normal, 1); }, false},
   };
   auto* window = kit::Stage::get().nullWindow();
   ASSERT_TRUE(window);
@@ -301,7 +303,10 @@ TEST_F(MenuSceneTest, CursorIsShownInTheMenuAfterEveryWayBackFromTheGame) {
     ASSERT_TRUE(g);
     steps(30);
     ASSERT_FALSE(window->cursorVisible);
-    if (g->returnToMenuOnFinish)
+    // The way is the case's, not the scene's: a tutorial that no longer returned at its end must
+    // not be sent back by Quit instead.
+    ASSERT_EQ(g->returnToMenuOnFinish, c.atTheEnd);
+    if (c.atTheEnd)
       g->endLevel();
     else
       g->backToMenu();  // what the pause menu's and the overlays' Quit do
