@@ -31,6 +31,10 @@ class OakLog : public kit::Sprite {
   // A shown line in the red debug font, for errors. Lower layers report through it without
   // reaching up to the fonts themselves.
   static void error(const std::string& text, int delay = 300, const std::string& id = "");
+  // One line that reports many at once: head, then as many of the names as the line holds at the
+  // designed width ("head a, b, c, ..."). A screenful of lines, one a name, would hide what is
+  // under them.
+  static std::string namesLine(const std::string& head, const std::vector<std::string>& names);
   // One frame: counts the lines down, drops the expired ones and restacks the rest.
   void onEnter();
   // Texts of the live lines, oldest first.

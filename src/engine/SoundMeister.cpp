@@ -71,14 +71,7 @@ void logLoadFailure(const std::string& error) {
   if (failed.size() == 1) {
     line = "Sound not loaded: " + failed[0] + " (" + (error.empty() ? "unknown error" : error) + ")";
   } else {
-    line = std::to_string(failed.size()) + " sounds not loaded: ";
-    for (size_t i = 0; i < failed.size(); ++i) {
-      if (line.size() > 120) {
-        line += "...";
-        break;
-      }
-      line += (i ? ", " : "") + failed[i];
-    }
+    line = OakLog::namesLine(std::to_string(failed.size()) + " sounds not loaded: ", failed);
   }
   OakLog::error(line, 300, "sound-load");
 }

@@ -67,6 +67,13 @@ bool isKnownStage(const std::string& prefix) {
   return prefix != "tutorial" && std::find(known.begin(), known.end(), prefix) != known.end();
 }
 
+// A replay whose first line holds nothing to show (an empty file, a damaged header) would be a
+// blank row: it is listed under its file's name instead, so the player can tell it and find it.
+void labelBlank(Replay& r, const std::string& path, unsigned long long bytes) {
+  if (r.label.find_first_not_of(" \t") != std::string::npos) return;
+  r.label = path.substr(path.find_last_of('/') + 1) + (bytes == 0 ? " (empty file)" : "");
+}
+
 }  // namespace
 
 void Replay::addTick(int tick) {
@@ -184,6 +191,7 @@ Replay Replay::fromTutorialText(const std::string& text) {
 Replay Replay::readHeader(const std::string& path) {
   kit::Files::FileStamp stamp;
   Replay r = fromFileText(kit::Files::readHead(path, HEADER_BYTES, MAX_FILE_BYTES, &stamp));
+  labelBlank(r, path, stamp.bytes);
   // Whatever of the recording came with the header's bytes is not kept: only all of it plays.
   r.data = std::string();
   r.file = path;
@@ -199,6 +207,7 @@ std::optional<std::string> Replay::readInput() {
     std::string text = readWholeFile(file, MAX_FILE_BYTES, &now);
     if (now != fileStamp) return file + " changed after the list was made";
     Replay whole = fromFileText(text);
+    labelBlank(whole, file, now.bytes);
     text = std::string();
     whole.file = std::move(file);
     whole.fileStamp = fileStamp;
@@ -244,6 +253,8 @@ std::vector<FolderEntry> readEntries(const std::string& folder, bool headersOnly
     OakLog::error(std::string("Replays not listed: ") + e.what());
     return out;
   }
+  // Entries that looked like replays but could not be read: name, and why.
+  std::vector<std::pair<std::string, std::string>> unread;
   for (const auto& name : names) {
     if (!Replay::isFileName(name)) continue;
     const std::string path = folder + "/" + name;
@@ -256,12 +267,23 @@ std::vector<FolderEntry> readEntries(const std::string& folder, bool headersOnly
       const auto t = nameTime(name);
       out.push_back({name, t ? *t : modifiedMillis(path), std::move(r)});
     } catch (const std::bad_alloc&) {
-      OakLog::error("Replay not listed: not enough memory to read " + path, 300,
-                    "replay-list:" + name);
+      unread.emplace_back(name, "not enough memory to read " + path);
     } catch (const std::exception& e) {
-      // One line per file however often the page is opened.
-      OakLog::error(std::string("Replay not listed: ") + e.what(), 300, "replay-list:" + name);
+      unread.emplace_back(name, e.what());
     }
+  }
+  // One line for all of them, renewed however often the page is opened: a folder of many would
+  // otherwise stack a line each over the whole menu. One alone says why; more are counted and
+  // named.
+  if (unread.size() == 1) {
+    OakLog::error("Replay not listed: " + unread[0].second, 300, "replay-list");
+  } else if (unread.size() > 1) {
+    std::sort(unread.begin(), unread.end());
+    std::vector<std::string> unreadNames;
+    for (const auto& u : unread) unreadNames.push_back(u.first);
+    OakLog::error(
+        OakLog::namesLine(std::to_string(unread.size()) + " replays not listed: ", unreadNames),
+        300, "replay-list");
   }
   return out;
 }

@@ -62,8 +62,9 @@ class Replay : public LevelReplay {
   static constexpr size_t MAX_FILE_BYTES = size_t{4} << 20;
   // The start of a file that is read for the list: a saved header is a few hundred bytes.
   static constexpr size_t HEADER_BYTES = 8192;
-  // The header of a replay file, its recording left unread (inputRead false). Throws like
-  // kit::Files::readText, FileTooLarge when the file is over MAX_FILE_BYTES.
+  // The header of a replay file, its recording left unread (inputRead false). A header with no
+  // label to show (an empty file, a blank first line) is labelled with the file's name. Throws
+  // like kit::Files::readText, FileTooLarge when the file is over MAX_FILE_BYTES.
   static Replay readHeader(const std::string& path);
   // Reads a listed replay's recording, and its header again, from its file; nothing to do when
   // the recording is already read. Returns why it cannot: the file is gone, changed since it was
@@ -76,8 +77,8 @@ class Replay : public LevelReplay {
   // Whether a folder entry's name is a replay file's: "<name>.rep", not hidden.
   static bool isFileName(const std::string& name);
   // Every replay file in the folder, read whole, in name order (for saved files, the order of
-  // saving). Only regular files named like replays are read, each up to MAX_FILE_BYTES; an entry
-  // that cannot be read is left out with a line on the log.
+  // saving). Only regular files named like replays are read, each up to MAX_FILE_BYTES; entries
+  // that cannot be read are left out, all of them told in one line on the log.
   static std::vector<Replay> readFolder(const std::string& folder = PATH);
   // The same files for the replays page, headers only (readHeader), newest first: by the save
   // time in a "replay_<ms>.rep" name, else by the file's modification time; equal times in name

@@ -236,8 +236,10 @@ TEST_F(ReplaysScreenTest, JunkInTheFolderIsLeftOut) {
   writeFile("replays/locked.rep", replayText("locked"));
   fs::permissions("replays/locked.rep", fs::perms::none);
   const bool lockedReadable = ::geteuid() == 0;
-  // Empty files and damaged headers are replays all the same: listed.
+  // Empty files and damaged headers are replays all the same: listed, and one with no label to
+  // show is listed under its file's name rather than as a blank row.
   writeFile("replays/empty.rep", "");
+  writeFile("replays/blank.rep", "  \n1\n2\nnormal/stage1\n3\n2\n5000\n3000\n0\n  0");
   writeFile("replays/broken.rep", replayText("broken", "7"));
 
   visit();
@@ -245,25 +247,28 @@ TEST_F(ReplaysScreenTest, JunkInTheFolderIsLeftOut) {
   std::vector<std::string> labels;
   for (auto& r : page->replays) labels.push_back(r->label);
   std::sort(labels.begin(), labels.end());
-  std::vector<std::string> want = {"", "broken", "run 1", "run 2"};
+  std::vector<std::string> want = {"blank.rep", "broken", "empty.rep (empty file)", "run 1",
+                                   "run 2"};
   if (lockedReadable) want.push_back("locked");
   std::sort(want.begin(), want.end());
   EXPECT_EQ(labels, want);
-  // One line on the log for each file that looked like a replay but could not be read, however
-  // often the page is opened.
+  // The files that looked like replays but could not be read share one line on the log, which
+  // names them, however often the page is opened.
   visit();
   const auto log = logTexts();
-  const size_t unread = lockedReadable ? 4 : 5;  // folder, pipe, dangling link, oversized, (locked)
-  EXPECT_EQ(static_cast<size_t>(std::count_if(log.begin(), log.end(),
-                                              [](const std::string& t) {
-                                                return t.rfind("Replay not listed: ", 0) == 0;
-                                              })),
-            unread)
+  const std::string unread = lockedReadable ? "4" : "5";  // folder, pipe, link, oversized, (locked)
+  ASSERT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& t) {
+                            return t.find("not listed") != std::string::npos;
+                          }),
+            1)
       << ::testing::PrintToString(log);
+  const std::string& line = *std::find_if(log.begin(), log.end(), [](const std::string& t) {
+    return t.find("not listed") != std::string::npos;
+  });
+  EXPECT_EQ(line.rfind(unread + " replays not listed: ", 0), 0u) << line;
   for (const char* name : {"folder.rep", "pipe.rep", "dangling.rep", "replay_1767225800000.rep"})
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& t) {
-      return t.find(name) != std::string::npos;
-    })) << name;
+    EXPECT_NE(line.find(name), std::string::npos) << name;
 
   // A replay path that is a file, not a folder: an empty list.
   fs::remove_all(Replay::PATH);
@@ -271,6 +276,33 @@ TEST_F(ReplaysScreenTest, JunkInTheFolderIsLeftOut) {
   visit();
   EXPECT_TRUE(page->replays.empty());
   EXPECT_EQ(listLabels(), noData(10));
+}
+
+// One unreadable file says why; a folder of many is one line that counts them and names as many
+// as fit, not a line each over the whole menu.
+TEST_F(ReplaysScreenTest, UnreadableFilesShareOneLine) {
+  auto notListed = [this] {
+    std::vector<std::string> out;
+    for (const auto& t : logTexts())
+      if (t.find("not listed") != std::string::npos) out.push_back(t);
+    return out;
+  };
+  saveReplays(1);
+  fs::create_directory("replays/replay_1700000000000.rep");
+  visit();
+  EXPECT_EQ(notListed(), std::vector<std::string>{
+                             "Replay not listed: cannot read replays/replay_1700000000000.rep: "
+                             "Is a directory"});
+  for (int i = 1; i < 40; ++i)
+    fs::create_directory("replays/replay_17000000000" + std::to_string(10 + i) + ".rep");
+  visit();
+  const auto lines = notListed();
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(logTexts());
+  EXPECT_EQ(lines[0].rfind("40 replays not listed: replay_1700000000000.rep, ", 0), 0u) << lines[0];
+  EXPECT_LE(lines[0].size(), 115u) << "the line fits across the screen";
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 5), ", ...");
+  EXPECT_EQ(listLabels()[0], "run 1");
+  EXPECT_EQ(page->replays.size(), 1u);
 }
 
 // A damaged header or a file with nothing recorded is listed but cannot start: the log says why
