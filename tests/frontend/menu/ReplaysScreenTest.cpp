@@ -345,11 +345,16 @@ TEST_F(ReplaysScreenTest, OnlyPlayableReplaysStart) {
 
   listRow(3).onPress();
   EXPECT_FALSE(TransitionMeister::allowInteraction) << "the fade to black runs";
-  runFor(0.6);
+  runFor(0.2);
+  listRow(3).onPress();  // clicked again while the screen fades: still one start
+  runFor(0.4);
   auto game = std::dynamic_pointer_cast<GameScene>(Main::i->currentScene);
   ASSERT_NE(game, nullptr);
   EXPECT_TRUE(game->playingReplay());
   EXPECT_EQ(game->currentLevel()->replay->getLabel(), "good");
+  runFor(1.5);
+  EXPECT_EQ(Main::i->currentScene, game) << "a second replay scene replaced the first";
+  EXPECT_TRUE(TransitionMeister::allowInteraction);
   EXPECT_TRUE(fatalMessages.empty());
 }
 
