@@ -33,7 +33,6 @@ TEST_F(FilesTest, WriteReplacesWholeAndLeavesNoTemporary) {
   kit::Files::writeText(p("a.txt"), "first version, long");
   kit::Files::writeText(p("a.txt"), "second");
   EXPECT_EQ(kit::Files::readText(p("a.txt")), "second");
-  EXPECT_FALSE(kit::Files::exists(p("a.txt.tmp")));
   auto names = kit::Files::readDirectory(dir.string());
   EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
 }
