@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -48,11 +49,21 @@ TEST_F(FilesTest, FailuresThrowFileErrorAndKeepTheOldFile) {
   EXPECT_THROW(kit::Files::readDirectory(p("nope")), kit::FileError);
 }
 
+// A link named like a temporary a save of c.txt left, the link and the file it names both as old
+// as a stale temporary: the save's clearing of stale temporaries neither removes the link nor
+// follows it to the file.
 TEST_F(FilesTest, StaleTemporaryLinkIsNotFollowed) {
   kit::Files::writeText(p("victim.txt"), "untouched");
-  std::filesystem::create_symlink(p("victim.txt"), p("c.txt.tmp"));
+  std::filesystem::last_write_time(
+      p("victim.txt"), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+  const std::string link = p("c.txt.tmp.4242.7");
+  std::filesystem::create_symlink(p("victim.txt"), link);
+  const timespec old{::time(nullptr) - 300, 0}, times[2] = {old, old};
+  ASSERT_EQ(::utimensat(AT_FDCWD, link.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
   kit::Files::writeText(p("c.txt"), "saved");
   EXPECT_EQ(kit::Files::readText(p("c.txt")), "saved");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), p("victim.txt"));
   EXPECT_EQ(kit::Files::readText(p("victim.txt")), "untouched");
 }
 
