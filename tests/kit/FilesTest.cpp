@@ -199,6 +199,19 @@ TEST_F(FilesTest, OversizedFileIsRefusedBeforeReading) {
   EXPECT_THROW(kit::Files::readText(p("small"), 4), kit::FileTooLarge);
 }
 
+namespace {
+// What this process has read so far, as the kernel counts it (every read's bytes); -1 without
+// the count.
+long long bytesRead() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long long n = 0;
+  while (in >> key >> n)
+    if (key == "rchar:") return n;
+  return -1;
+}
+}  // namespace
+
 // The start of a file, for a look at a big one: no more than asked is read, with the same
 // refusals as a whole read, and a stamp that tells a rewritten file from the one that was read.
 TEST_F(FilesTest, HeadReadsTheStartOnlyAndStampsTheFile) {
@@ -234,4 +247,15 @@ TEST_F(FilesTest, HeadReadsTheStartOnlyAndStampsTheFile) {
   kit::Files::readText(p("f"), SIZE_MAX, &whole);
   EXPECT_NE(head, whole);
   EXPECT_EQ(whole.bytes, 10u);
+
+  // A look at the start of a 64 MB file reads the start, not the file.
+  {
+    std::ofstream(p("big")) << "start of a big file";
+  }
+  std::filesystem::resize_file(p("big"), 64u << 20);
+  const long long before = bytesRead();
+  EXPECT_EQ(kit::Files::readHead(p("big"), 5), "start");
+  const long long read = bytesRead() - before;
+  if (before < 0) GTEST_SKIP() << "no count of bytes read in /proc/self/io";
+  EXPECT_LT(read, 1 << 20) << "bytes read for the first 5";
 }
