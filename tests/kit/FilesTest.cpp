@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -33,7 +34,6 @@ TEST_F(FilesTest, WriteReplacesWholeAndLeavesNoTemporary) {
   kit::Files::writeText(p("a.txt"), "first version, long");
   kit::Files::writeText(p("a.txt"), "second");
   EXPECT_EQ(kit::Files::readText(p("a.txt")), "second");
-  EXPECT_FALSE(kit::Files::exists(p("a.txt.tmp")));
   auto names = kit::Files::readDirectory(dir.string());
   EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
 }
@@ -49,11 +49,21 @@ TEST_F(FilesTest, FailuresThrowFileErrorAndKeepTheOldFile) {
   EXPECT_THROW(kit::Files::readDirectory(p("nope")), kit::FileError);
 }
 
+// A link named like a temporary a save of c.txt left, the link and the file it names both as old
+// as a stale temporary: the save's clearing of stale temporaries neither removes the link nor
+// follows it to the file.
 TEST_F(FilesTest, StaleTemporaryLinkIsNotFollowed) {
   kit::Files::writeText(p("victim.txt"), "untouched");
-  std::filesystem::create_symlink(p("victim.txt"), p("c.txt.tmp"));
+  std::filesystem::last_write_time(
+      p("victim.txt"), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+  const std::string link = p("c.txt.tmp.4242.7");
+  std::filesystem::create_symlink(p("victim.txt"), link);
+  const timespec old{::time(nullptr) - 300, 0}, times[2] = {old, old};
+  ASSERT_EQ(::utimensat(AT_FDCWD, link.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
   kit::Files::writeText(p("c.txt"), "saved");
   EXPECT_EQ(kit::Files::readText(p("c.txt")), "saved");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), p("victim.txt"));
   EXPECT_EQ(kit::Files::readText(p("victim.txt")), "untouched");
 }
 
@@ -189,6 +199,19 @@ TEST_F(FilesTest, OversizedFileIsRefusedBeforeReading) {
   EXPECT_THROW(kit::Files::readText(p("small"), 4), kit::FileTooLarge);
 }
 
+namespace {
+// What this process has read so far, as the kernel counts it (every read's bytes); -1 without
+// the count.
+long long bytesRead() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long long n = 0;
+  while (in >> key >> n)
+    if (key == "rchar:") return n;
+  return -1;
+}
+}  // namespace
+
 // The start of a file, for a look at a big one: no more than asked is read, with the same
 // refusals as a whole read, and a stamp that tells a rewritten file from the one that was read.
 TEST_F(FilesTest, HeadReadsTheStartOnlyAndStampsTheFile) {
@@ -224,4 +247,15 @@ TEST_F(FilesTest, HeadReadsTheStartOnlyAndStampsTheFile) {
   kit::Files::readText(p("f"), SIZE_MAX, &whole);
   EXPECT_NE(head, whole);
   EXPECT_EQ(whole.bytes, 10u);
+
+  // A look at the start of a 64 MB file reads the start, not the file.
+  {
+    std::ofstream(p("big")) << "start of a big file";
+  }
+  std::filesystem::resize_file(p("big"), 64u << 20);
+  const long long before = bytesRead();
+  EXPECT_EQ(kit::Files::readHead(p("big"), 5), "start");
+  const long long read = bytesRead() - before;
+  if (before < 0) GTEST_SKIP() << "no count of bytes read in /proc/self/io";
+  EXPECT_LT(read, 1 << 20) << "bytes read for the first 5";
 }

@@ -1,16 +1,19 @@
 // Two copies of the game saving numbered files into one folder at once: every save that reports
 // success holds its own bytes under a name no other save took, none fails, and none is seen half
 // written. Also where the file system refuses the one-step claims (a rename that will not
-// replace, a hard link): those are caught here for the whole test program and passed on unless a
-// test refuses them.
+// replace, a hard link): those are caught here for the whole test program, counted, and passed on
+// unless a test refuses them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <string>
 
@@ -20,6 +23,11 @@
 namespace {
 enum class Refused { Nothing, RenameNoReplace, AlsoLinks };
 Refused g_refused = Refused::Nothing;
+// How the saves claimed their names, counted across the forked copies (in memory they share).
+struct Claims {
+  std::atomic<int> byRename{0}, linkTries{0}, byLink{0};
+};
+Claims* g_claims = nullptr;
 }  // namespace
 
 extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
@@ -28,15 +36,20 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
     errno = EINVAL;  // as a file system without the flag answers
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
+  const int done = static_cast<int>(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
+  if (done == 0 && flags != 0 && g_claims) ++g_claims->byRename;
+  return done;
 }
 
 extern "C" int link(const char* from, const char* to) noexcept {
+  if (g_claims) ++g_claims->linkTries;
   if (g_refused == Refused::AlsoLinks) {
     errno = EPERM;  // as a file system without hard links answers
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+  const int done = static_cast<int>(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+  if (done == 0 && g_claims) ++g_claims->byLink;
+  return done;
 }
 
 namespace {
@@ -49,9 +62,15 @@ class TwoCopies : public ::testing::TestWithParam<Refused> {
     ASSERT_NE(::mkdtemp(name), nullptr);
     dir = name;
     g_refused = GetParam();
+    void* shared = ::mmap(nullptr, sizeof(Claims), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    g_claims = new (shared) Claims;
   }
   void TearDown() override {
     g_refused = Refused::Nothing;
+    if (g_claims) ::munmap(g_claims, sizeof(Claims));
+    g_claims = nullptr;
     fs::remove_all(dir);
   }
   std::string dir;
@@ -85,6 +104,17 @@ TEST_P(TwoCopies, EverySaveHoldsItsOwnBytesUnderItsOwnName) {
   EXPECT_EQ(kit::Files::readText(dir + "/r_1000.rep"), "older");
   // Nothing else is left: the 200 saves and the two names that were taken before.
   EXPECT_EQ(kit::Files::readDirectory(dir).size(), 2u * SAVES + 2);
+  // Every save took the first way left open: the rename, else a hard link, else (both refused,
+  // each save having tried a link) the empty file.
+  const bool renames = GetParam() == Refused::Nothing;
+  const bool links = GetParam() == Refused::RenameNoReplace;
+  EXPECT_EQ(g_claims->byRename, renames ? 2 * SAVES : 0);
+  EXPECT_EQ(g_claims->byLink, links ? 2 * SAVES : 0);
+  if (renames) {
+    EXPECT_EQ(g_claims->linkTries, 0);
+  } else {
+    EXPECT_GE(g_claims->linkTries, 2 * SAVES);
+  }
 }
 
 std::string claimName(const ::testing::TestParamInfo<Refused>& info) {

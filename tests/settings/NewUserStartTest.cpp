@@ -3,15 +3,11 @@
 #include <filesystem>
 
 #include "TempFolder.h"
+#include "engine/FPS_Mem.h"
 #include "engine/Main.h"
 #include "engine/OakLog.h"
 #include "kit/Stage.h"
 #include "support/Headless.h"
-
-#if __has_include("engine/FPS_Mem.h")
-#include "engine/FPS_Mem.h"
-#define SETTINGS_TEST_HAVE_FPS 1
-#endif
 
 using namespace settings_test;
 
@@ -48,10 +44,8 @@ TEST_F(NewUser, FirstStartInAnEmptyFolderWritesBothFiles) {
   EXPECT_TRUE(Settings::fullscreen);
   EXPECT_EQ(kit::Stage::get().displayState, kit::DisplayState::FULL_SCREEN_INTERACTIVE);
   for (auto& line : shown()) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
-#ifdef SETTINGS_TEST_HAVE_FPS
   ASSERT_TRUE(Main::i->fps);
   EXPECT_TRUE(Main::i->fps->visible);
-#endif
 }
 
 TEST_F(NewUser, DamagedScoreFileIsKeptAndTheGameGoesOn) {
@@ -75,8 +69,6 @@ TEST_F(NewUser, DamagedScoreFileIsKeptAndTheGameGoesOn) {
   EXPECT_FALSE(Settings::fullscreen);
   EXPECT_EQ(kit::Stage::get().displayState, kit::DisplayState::NORMAL);
   EXPECT_EQ(Settings::resolution.getLabel(), "1280x720");
-#ifdef SETTINGS_TEST_HAVE_FPS
   ASSERT_TRUE(Main::i->fps);
   EXPECT_FALSE(Main::i->fps->visible);
-#endif
 }

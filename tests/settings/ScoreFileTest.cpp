@@ -162,7 +162,7 @@ TEST_F(ScoreFile, FullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(Score::getScore(GameDifficulty::Hard, 1), 99999);  // kept in memory
   EXPECT_TRUE(showsLineStartingWith("Error saving score: "));
   EXPECT_EQ(readFile("score.dat"), RECORDS);
-  EXPECT_FALSE(fs::exists("score.dat.tmp"));
+  EXPECT_EQ(temporariesOf("score.dat"), std::vector<std::string>{});
 
   Score::saveScore();  // room again: the record reaches the file
   EXPECT_NE(readFile("score.dat").find(R"("char1_highscore_hard":99999)"), std::string::npos);
@@ -192,6 +192,7 @@ TEST_F(ScoreFile, FullDiskWhileReplacingADamagedFileClaimsNoNewFile) {
                             ".bad; no new one could be written");
     EXPECT_EQ(readFile(store.path + ".bad"), "{damaged");
     EXPECT_FALSE(fs::exists(store.path));
+    EXPECT_EQ(temporariesOf(store.path), std::vector<std::string>{});
   }
 }
 

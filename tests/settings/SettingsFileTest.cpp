@@ -43,7 +43,7 @@ TEST_F(SettingsFile, FirstStartWritesTheDefaultsAndGoesFullScreen) {
   Settings::loadSettings();
   EXPECT_EQ(readFile("settings.cfg"), DEFAULT_SETTINGS);
   EXPECT_FALSE(fs::exists("settings.cfg.bad"));
-  EXPECT_FALSE(fs::exists("settings.cfg.tmp"));
+  EXPECT_EQ(temporariesOf("settings.cfg"), std::vector<std::string>{});
   EXPECT_TRUE(shown().empty());  // notices leave no line on screen
   expectDefaults();
   EXPECT_EQ(kit::Stage::get().displayState, kit::DisplayState::FULL_SCREEN_INTERACTIVE);
@@ -244,7 +244,7 @@ TEST_F(SettingsFile, DamagedInputsLoadToADefinedStateAndLeaveADefinedFile) {
       EXPECT_EQ(readFile("settings.cfg.bad"), c.text);
       EXPECT_EQ(readFile("settings.cfg"), DEFAULT_SETTINGS);
     }
-    EXPECT_FALSE(fs::exists("settings.cfg.tmp"));
+    EXPECT_EQ(temporariesOf("settings.cfg"), std::vector<std::string>{});
   }
 }
 

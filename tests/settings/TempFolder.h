@@ -54,6 +54,15 @@ inline void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// What saves of the file `name` left in the working folder: entries named "<name>.tmp...".
+inline std::vector<std::string> temporariesOf(const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename().string().rfind(name + ".tmp", 0) == 0)
+      out.push_back(e.path().filename().string());
+  return out;
+}
+
 // Makes every file write past `bytes` fail, as a full disk would (the signal is ignored so the
 // write reports the error instead of ending the process).
 struct FileSizeLimit {
