@@ -43,10 +43,19 @@ TEST_F(FilesTest, FailuresThrowFileErrorAndKeepTheOldFile) {
   EXPECT_THROW(kit::Files::readText(dir.string()), kit::FileError);
   kit::Files::createDirectory(p("sub"));
   EXPECT_TRUE(kit::Files::isDirectory(p("sub")));
+  kit::Files::writeText(p("sub/kept.txt"), "kept");
   EXPECT_THROW(kit::Files::writeText(p("sub"), "x"), kit::FileError);
+  EXPECT_TRUE(kit::Files::isDirectory(p("sub")));
+  EXPECT_EQ(kit::Files::readText(p("sub/kept.txt")), "kept");
   // Parent is a regular file.
+  kit::Files::writeText(p("b.txt"), "old");
   EXPECT_THROW(kit::Files::writeText(p("b.txt/c"), "x"), kit::FileError);
+  EXPECT_EQ(kit::Files::readText(p("b.txt")), "old");
   EXPECT_THROW(kit::Files::readDirectory(p("nope")), kit::FileError);
+  // Nothing but what was there before is left.
+  auto names = kit::Files::readDirectory(dir.string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "sub"}));
 }
 
 // A link named like a temporary a save of c.txt left, the link and the file it names both as old
