@@ -146,9 +146,7 @@ void replayRound(const Options& o, Tally& t) {
       }
     }
   if (kit::Files::exists(Replay::PATH))
-    t.left += leftovers(Replay::PATH, [](const std::string& name) {
-      return name.size() > 4 && name.compare(name.size() - 4, 4, ".rep") == 0;
-    });
+    t.left += leftovers(Replay::PATH, &Replay::isFileName);
 }
 
 void scoreRound(const Options& o, Tally& t) {
