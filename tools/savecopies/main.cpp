@@ -204,7 +204,9 @@ std::string run(const Options& o, const fs::path& scratch) {
               "(%d each round); %d other files left\n",
               t.records, t.recordsDone, t.records - t.recordsDone, t.kept, t.values, SLOTS + 2,
               t.scoreLeft);
-  for (const auto& [why, n] : t.reasons) std::printf("  %5d x %s\n", n, why.c_str());
+  std::fflush(stdout);
+  // Why saves failed goes with the verdict, to stderr.
+  for (const auto& [why, n] : t.reasons) std::fprintf(stderr, "  %5d x %s\n", n, why.c_str());
 
   std::vector<std::string> wrong;
   if (t.saves != t.done) wrong.push_back(std::to_string(t.saves - t.done) + " replay saves failed");
@@ -235,7 +237,7 @@ int main(int argc, char** argv) {
   // Our own fresh folder inside the one given: nothing that was there before is touched.
   std::string name = (fs::path(o.folder) / "lumavex-savecopies-XXXXXX").string();
   if (!::mkdtemp(name.data())) {
-    std::printf("FAILED: cannot make a scratch folder in %s: %s\n", o.folder.c_str(),
+    std::fprintf(stderr, "FAILED: cannot make a scratch folder in %s: %s\n", o.folder.c_str(),
                 std::strerror(errno));
     return 1;
   }
@@ -258,7 +260,8 @@ int main(int argc, char** argv) {
     wrong += "could not remove " + scratch.string() + ": " + ec.message();
   }
   if (!wrong.empty()) {
-    std::printf("FAILED: %s\n", wrong.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "FAILED: %s\n", wrong.c_str());
     return 1;
   }
   std::printf("OK: both copies' saves were all kept\n");
