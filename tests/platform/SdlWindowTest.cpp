@@ -463,4 +463,47 @@ INSTANTIATE_TEST_SUITE_P(RealManagers, UnderWindowManager,
                                          ManagerCase{"openbox", true, true}),
                          managerCaseName);
 
+// The window manager that put the window in full screen quits while it shows (a session ending
+// its manager, or a player replacing it): it hands the window back at its windowed size, and the
+// window covers the screen by itself, keys and all, then comes back to its windowed place.
+class ManagerQuits : public BareX {
+ protected:
+  void SetUp() override {
+    if (g_server->missing()) GTEST_SKIP() << "no Xvfb to run an X server";
+    ASSERT_FALSE(g_server->name().empty()) << "Xvfb is installed but no X server started";
+    manager_ = std::make_unique<WindowManagerProcess>("openbox", g_server->name());
+    if (manager_->missing()) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(manager_->running()) << "openbox did not start";
+    BareX::SetUp();
+  }
+  void TearDown() override {
+    BareX::TearDown();
+    manager_.reset();
+  }
+  std::unique_ptr<WindowManagerProcess> manager_;
+};
+
+TEST_F(ManagerQuits, InItsFullScreenTheWindowCoversTheScreenItselfThenComesBack) {
+  settle(40);
+  const kit::WindowPlace windowed = xPlace();
+  window_->setFullscreen(true);
+  settle(40);
+  expectCovering();
+  ASSERT_FALSE(unmanaged()) << "openbox was not left to do full screen";
+
+  manager_.reset();
+  settle(120);
+  expectCovering();
+  EXPECT_TRUE(unmanaged());
+
+  window_->setFullscreen(false);
+  settle(40);
+  EXPECT_FALSE(window_->fullscreen());
+  expectPlace(windowed);
+  EXPECT_EQ(xFocus(), xwin_);
+  window_->setFullscreen(true);
+  settle(40);
+  expectCovering();
+}
+
 }  // namespace

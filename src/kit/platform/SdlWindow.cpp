@@ -36,10 +36,18 @@ void SdlWindow::setFullscreen(bool on) {
     if (!on) uncover();
     return;
   }
-  if (on && !(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) && !fullscreenByWindowManager(w_) &&
-      cover())
-    return;
+  if (on && !(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN)) {
+    rememberWindowed();
+    if (!fullscreenByWindowManager(w_) && cover()) return;
+  }
   SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  managerCheckWait_ = 0;
+}
+
+void SdlWindow::rememberWindowed() {
+  SDL_GetWindowPosition(w_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(w_, &windowed_.width, &windowed_.height);
+  frame_ = frameOffsetOf(w_);
 }
 
 // Where no window manager does full screen (none runs, or one that knows nothing of it, as twm),
@@ -48,14 +56,8 @@ void SdlWindow::setFullscreen(bool on) {
 bool SdlWindow::cover() {
   SDL_Rect screen{};
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w_)), &screen) != 0) return false;
-  WindowPlace windowed;
-  SDL_GetWindowPosition(w_, &windowed.x, &windowed.y);
-  SDL_GetWindowSize(w_, &windowed.width, &windowed.height);
-  const FrameOffset frame = frameOffsetOf(w_);
   if (!takeFromWindowManager(w_, screen)) return false;
   covering_ = true;
-  windowed_ = windowed;
-  frame_ = frame;
   focusWait_ = 0;
   return true;
 }
@@ -63,15 +65,21 @@ bool SdlWindow::cover() {
 void SdlWindow::uncover() {
   covering_ = false;
   // The size asked for meanwhile may not fit where the window was. The inside goes back where it
-  // was: the frame a window manager drew round it then is put back round it.
+  // was: the frame a window manager drew round it then is put back round it, unless that manager
+  // has quit meanwhile.
   const WindowPlace p = fitWindow(windowed_.width, windowed_.height, windowed_.x, windowed_.y,
                                   usable(), borders());
-  giveToWindowManager(w_, {p.x - frame_.left, p.y - frame_.top, p.width, p.height});
+  const FrameOffset frame = windowManagerRuns(w_) ? frame_ : FrameOffset{};
+  giveToWindowManager(w_, {p.x - frame.left, p.y - frame.top, p.width, p.height});
   SDL_SetWindowInputFocus(w_);
 }
 
 void SdlWindow::holdFocus() {
-  if (!covering_ || (SDL_GetWindowFlags(w_) & SDL_WINDOW_INPUT_FOCUS)) {
+  if (!covering_) {
+    keepManagersFullscreen();
+    return;
+  }
+  if (SDL_GetWindowFlags(w_) & SDL_WINDOW_INPUT_FOCUS) {
     focusWait_ = 0;
     return;
   }
@@ -79,6 +87,18 @@ void SdlWindow::holdFocus() {
   focusWait_ = FOCUS_RETRY_FRAMES;
   SDL_RaiseWindow(w_);
   SDL_SetWindowInputFocus(w_);
+}
+
+// A window manager that put the window in full screen may quit, or be replaced by one that knows
+// nothing of full screen: it hands the window back at its windowed size, in a corner, with the
+// keyboard going wherever the pointer rests, while the game still shows "Fullscreen". The window
+// then covers the screen by itself.
+void SdlWindow::keepManagersFullscreen() {
+  if (!(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) || managerCheckWait_-- > 0) return;
+  managerCheckWait_ = FOCUS_RETRY_FRAMES;
+  if (fullscreenByWindowManager(w_)) return;
+  SDL_SetWindowFullscreen(w_, 0);  // SDL's full screen is over; the cover below is ours
+  if (!cover()) SDL_SetWindowFullscreen(w_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::keepOnDesktop() {

@@ -33,14 +33,19 @@ class SdlWindow : public Window {
   // Once a frame. While the window covers its display by itself no window manager gives it the
   // keyboard (one started meanwhile may take it for itself, and clicks on the window never bring
   // it back), so it takes the keyboard back, and comes to the top, every half second it lacks it.
+  // In a window manager's full screen it checks every half second that the manager still runs,
+  // and covers the display by itself once it does not.
   void holdFocus();
 
  private:
   PixelRect usable() const;
   FrameBorders borders() const;
   // False when the display's bounds are unknown: nothing was changed.
+  // The windowed place and frame that full screen goes back to, taken before it starts.
+  void rememberWindowed();
   bool cover();
   void uncover();
+  void keepManagersFullscreen();
 
   SDL_Window* w_;
   PixelRect desktop_;
@@ -48,10 +53,10 @@ class SdlWindow : public Window {
   // following the requests made meanwhile.
   bool covering_ = false;
   WindowPlace windowed_;
-  // The frame a window manager drew round the window before it covered, put back round it after.
+  // The frame a window manager drew round the window before full screen, put back round it after.
   FrameOffset frame_;
   static constexpr int FOCUS_RETRY_FRAMES = 30;
-  int focusWait_ = 0;
+  int focusWait_ = 0, managerCheckWait_ = 0;
 };
 
 }  // namespace kit

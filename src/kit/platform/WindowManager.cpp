@@ -102,6 +102,16 @@ bool fullscreenByWindowManager(SDL_Window* window) {
   return false;
 }
 
+bool windowManagerRuns(SDL_Window* window) {
+  Display* d = nullptr;
+  ::Window w = 0;
+  if (!xWindowOf(window, d, w)) return true;
+  XWindowAttributes attrs{}, root{};
+  if (!XGetWindowAttributes(d, w, &attrs) || !XGetWindowAttributes(d, attrs.root, &root))
+    return true;
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
 FrameOffset frameOffsetOf(SDL_Window* window) {
   Display* d = nullptr;
   ::Window w = 0;

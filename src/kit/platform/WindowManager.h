@@ -13,6 +13,10 @@ namespace kit {
 // offscreen) always.
 bool fullscreenByWindowManager(SDL_Window* window);
 
+// True while some window manager runs on the window's screen (it holds the root's redirection),
+// whether or not it announces anything; true where there is no X window.
+bool windowManagerRuns(SDL_Window* window);
+
 // How far the window's inside lies from the top-left corner of the frame a window manager drew
 // round it: 0, 0 for a window nobody frames.
 struct FrameOffset {
