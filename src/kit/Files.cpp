@@ -50,10 +50,27 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+// The first folder on the way to path (path itself last) that something other than a folder
+// holds, or nothing: what "Not a directory" or "File exists" means to the player.
+std::optional<std::string> inTheWay(const std::string& path) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string at = path.substr(0, end);
+    struct stat st;
+    if (!at.empty() && ::lstat(at.c_str(), &st) == 0 && !isDirectory(at)) return at;
+    if (end == std::string::npos) return std::nullopt;
+  }
+}
+}  // namespace
+
 void createDirectory(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  if (ec) throw FileError("cannot create directory " + path + ": " + ec.message());
+  if (!ec) return;
+  if (const auto file = inTheWay(path))
+    throw FileError("cannot create directory " + path + ": a file named " + *file +
+                    " is in the way");
+  throw FileError("cannot create directory " + path + ": " + ec.message());
 }
 
 std::vector<std::string> readDirectory(const std::string& path) {

@@ -145,7 +145,7 @@ std::string Replay::save(const Level& level, const std::string& stagePrefix,
   const std::string text = fileText();
   OakLog::log("Saving: " + label + ", " + *stage);
   // Failures of the file layer travel on as they are, for the overlay to log ("cannot create
-  // directory replays: File exists" when a file has that name: it is left as it is).
+  // directory replays: a file named replays is in the way": it is left as it is).
   if (!kit::Files::isDirectory(PATH)) kit::Files::createDirectory(PATH);
   // Every save has a name of its own, so a save cut short leaves a temporary that no later save
   // writes over: they go here.

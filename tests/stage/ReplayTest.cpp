@@ -386,8 +386,7 @@ TEST_F(ReplaySave, FailedSaveThrowsAndLosesNothing) {
     save(*level.replay);
     FAIL() << "saving into a file named replays must fail";
   } catch (const kit::FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("cannot create directory replays"), std::string::npos)
-        << e.what();
+    EXPECT_STREQ(e.what(), "cannot create directory replays: a file named replays is in the way");
   }
   EXPECT_EQ(slurp(Replay::PATH), "my notes");
   EXPECT_TRUE(Replay::readFolder().empty());
