@@ -148,8 +148,9 @@ std::string Replay::save(const Level& level, const std::string& stagePrefix,
   // directory replays: a file named replays is in the way": it is left as it is).
   if (!kit::Files::isDirectory(PATH)) kit::Files::createDirectory(PATH);
   // Every save has a name of its own, so a save cut short leaves a temporary that no later save
-  // writes over: they go here.
-  kit::Files::removeStaleTemporaries(PATH, isSavedName);
+  // writes over, or an empty file under a replay's name where the name is claimed in two steps:
+  // they go here.
+  kit::Files::removeStaleTemporaries(PATH, isSavedName, kit::Files::SavedBy::WriteNumbered);
   // Saves within the same second take the next free number, so none replaces another (nor a save
   // another copy of the game makes at the same moment) and the name order stays the order of
   // saving.
