@@ -439,6 +439,7 @@ TEST_F(ReplaySave, FolderListingSkipsWhatIsNotAReplay) {
   std::ofstream("replays/replay_2.rep") << "second\n1\n2\nnormal/stage1\n3\n2\n1\n1\n0\n  0";
   std::ofstream("replays/replay_1.rep") << "first";
   std::ofstream("replays/replay_3.rep.tmp") << "half written";
+  std::ofstream("replays/replay_4.rep").flush();  // a name being claimed, its file not there yet
   fs::create_directory("replays/sub");
   const auto listed = Replay::readFolder();
   ASSERT_EQ(listed.size(), 2u);
