@@ -50,10 +50,27 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+// The first folder on the way to path (path itself last) that something other than a folder
+// holds, or nothing: what "Not a directory" or "File exists" means to the player.
+std::optional<std::string> inTheWay(const std::string& path) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string at = path.substr(0, end);
+    struct stat st;
+    if (!at.empty() && ::lstat(at.c_str(), &st) == 0 && !isDirectory(at)) return at;
+    if (end == std::string::npos) return std::nullopt;
+  }
+}
+}  // namespace
+
 void createDirectory(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  if (ec) throw FileError("cannot create directory " + path + ": " + ec.message());
+  if (!ec) return;
+  if (const auto file = inTheWay(path))
+    throw FileError("cannot create directory " + path + ": a file named " + *file +
+                    " is in the way");
+  throw FileError("cannot create directory " + path + ": " + ec.message());
 }
 
 std::vector<std::string> readDirectory(const std::string& path) {
@@ -171,28 +188,39 @@ std::optional<std::string> savedNameOf(const std::string& name) {
   return std::nullopt;
 }
 
-// A temporary nobody writes: not changed lately, and its lock free. The lock is taken from the
-// open file, so the check holds for the very file that is then removed.
-void removeIfStale(const std::string& path) {
+// A leftover nobody writes: not changed lately, and its lock free. The lock is taken from the open
+// file, and the name must still lead to that very file once the lock is held (a placeholder's
+// writer lets go only after renaming its file over it), so what is removed is what was checked.
+// emptyOnly: only an empty file goes.
+void removeIfStale(const std::string& path, bool emptyOnly) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (emptyOnly && st.st_size != 0) return;
   const long long age = static_cast<long long>(::time(nullptr)) - st.st_mtim.tv_sec;
   if (age < STALE_TEMPORARY_SECONDS && age > -STALE_TEMPORARY_SECONDS) return;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat opened;
+  struct stat opened, named;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-      opened.st_ino == st.st_ino && opened.st_dev == st.st_dev)
+      ::lstat(path.c_str(), &named) == 0 && opened.st_ino == st.st_ino &&
+      opened.st_dev == st.st_dev && named.st_ino == st.st_ino && named.st_dev == st.st_dev &&
+      (!emptyOnly || opened.st_size == 0))
     ::unlink(path.c_str());
   ::close(fd);
 }
 
+// Stale temporaries of the files isSaved accepts; with placeholders, also such a file itself
+// when it is empty, stale and unlocked: what a numbered write killed between its two steps left.
 template <class IsSaved>
-void clearStale(const std::string& folder, IsSaved isSaved) {
+void clearStale(const std::string& folder, IsSaved isSaved, bool placeholders) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto saved = savedNameOf(it->path().filename().string());
-    if (saved && isSaved(*saved)) removeIfStale(it->path().string());
+    const std::string name = it->path().filename().string();
+    const auto saved = savedNameOf(name);
+    if (saved && isSaved(*saved))
+      removeIfStale(it->path().string(), false);
+    else if (placeholders && isSaved(name))
+      removeIfStale(it->path().string(), true);
   }
 }
 
@@ -240,10 +268,13 @@ void fill(const Temporary& t, const std::string& text, const std::string& path) 
 }
 
 // Gives the finished temporary the name `to` if nothing holds it; false when something does. The
-// name is claimed in one step, so a file under it is never seen half written and never replaced:
-// a rename that refuses to replace, else a hard link (file systems without the first). Where
-// neither is offered, an empty file made exclusively under the name holds it until the temporary
-// is renamed over it: only then can the name show an empty file, for a moment.
+// name is claimed in one step, so a file under it is never replaced: a rename that refuses to
+// replace, else a hard link (file systems without the first); either way the name shows the whole
+// file from the start. Where neither is offered, an empty placeholder made exclusively under the
+// name holds it until the temporary is renamed over it: for that moment the name shows an empty
+// file. The placeholder is locked as a temporary is until the rename is done, so clearing never
+// takes it for a leftover; a writer killed in between leaves it empty and unlocked, and it goes
+// like a stale temporary (removeStaleTemporaries with SavedBy::WriteNumbered).
 bool claim(const Temporary& t, const std::string& to) {
   if (::renameat2(AT_FDCWD, t.path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return true;
@@ -258,12 +289,15 @@ bool claim(const Temporary& t, const std::string& to) {
   const int held = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (held < 0 && errno == EEXIST) return false;
   if (held < 0) fail("cannot write", to, errno);
-  ::close(held);
+  ::flock(held, LOCK_EX | LOCK_NB);
   if (::rename(t.path.c_str(), to.c_str()) != 0) {
     const int e = errno;
     ::unlink(to.c_str());
+    ::close(held);
     fail("cannot write", to, e);
   }
+  // The name shows the whole file now: the placeholder may let go.
+  ::close(held);
   return true;
 }
 
@@ -290,7 +324,8 @@ void writeText(const std::string& pathAsGiven, const std::string& text) {
   const mode_t mode = replacing ? (old.st_mode & 0777) : 0644;
   // What saves of this file cut short left goes first (never one whose writer still lives).
   const std::string name = path.substr(path.find_last_of('/') + 1);
-  clearStale(folderOf(path), [&name](const std::string& saved) { return saved == name; });
+  clearStale(
+      folderOf(path), [&name](const std::string& saved) { return saved == name; }, false);
   const Temporary t = makeTemporary(path, mode);
   fill(t, text, path);
   // Renamed while still locked, so its name never stands unlocked; the last rename wins.
@@ -344,8 +379,9 @@ std::string writeNumbered(const std::string& head, long long first, const std::s
   }
 }
 
-void removeStaleTemporaries(const std::string& folder, bool (*isSaved)(const std::string& name)) {
-  clearStale(folder, isSaved);
+void removeStaleTemporaries(const std::string& folder, bool (*isSaved)(const std::string& name),
+                            SavedBy savedBy) {
+  clearStale(folder, isSaved, savedBy == SavedBy::WriteNumbered);
 }
 
 void copyFile(const std::string& from, const std::string& to) { writeText(to, readText(from)); }

@@ -67,7 +67,12 @@ class FolderLock {
 // that no entry in the folder holds, and returns that path. Nothing is ever replaced, and two
 // writers (two copies of the game) never take one name: the text is written to a temporary and
 // flushed as writeText does, then the free name is claimed in one step, so the file under it is
-// never seen half written. Throws FileError; after MAX_NUMBERS_TRIED names taken it gives up.
+// never seen half written. One moment is the exception: on a file system with neither a rename
+// that refuses to replace nor hard links, the name is claimed by an empty file, locked as a
+// temporary is, and the temporary is then renamed over it; between the two the name shows an
+// empty file. A writer killed there leaves that empty file, which removeStaleTemporaries with
+// SavedBy::WriteNumbered clears once it is stale. Throws FileError; after MAX_NUMBERS_TRIED names
+// taken it gives up.
 constexpr long long MAX_NUMBERS_TRIED = 1 << 20;
 std::string writeNumbered(const std::string& head, long long first, const std::string& tail,
                           const std::string& text);
@@ -77,9 +82,13 @@ std::string writeNumbered(const std::string& head, long long first, const std::s
 // temporary while it exists, and one changed within STALE_TEMPORARY_SECONDS of now is left
 // whatever its lock, so a save that another copy of the game is making at this moment is never
 // cut. Regular files only, never a link; failures are ignored (what cannot be removed now may be
-// next time).
+// next time). For a folder whose files writeNumbered saves, an empty file under a name isSaved
+// accepts goes by the same rule (stale, unlocked): it is the placeholder of a writer killed while
+// claiming the name. A file writeText saves is never left empty by it, so an empty one stays.
 constexpr int STALE_TEMPORARY_SECONDS = 10;
-void removeStaleTemporaries(const std::string& folder, bool (*isSaved)(const std::string& name));
+enum class SavedBy { WriteText, WriteNumbered };
+void removeStaleTemporaries(const std::string& folder, bool (*isSaved)(const std::string& name),
+                            SavedBy savedBy = SavedBy::WriteText);
 // Copies a file byte for byte. Throws FileError.
 void copyFile(const std::string& from, const std::string& to);
 // Renames from to to, replacing a file at to. Throws FileError.

@@ -67,11 +67,11 @@ bool isKnownStage(const std::string& prefix) {
   return prefix != "tutorial" && std::find(known.begin(), known.end(), prefix) != known.end();
 }
 
-// A replay whose first line holds nothing to show (an empty file, a damaged header) would be a
-// blank row: it is listed under its file's name instead, so the player can tell it and find it.
-void labelBlank(Replay& r, const std::string& path, unsigned long long bytes) {
+// A replay whose first line holds nothing to show (a damaged header) would be a blank row: it is
+// listed under its file's name instead, so the player can tell it and find it.
+void labelBlank(Replay& r, const std::string& path) {
   if (r.label.find_first_not_of(" \t") != std::string::npos) return;
-  r.label = path.substr(path.find_last_of('/') + 1) + (bytes == 0 ? " (empty file)" : "");
+  r.label = path.substr(path.find_last_of('/') + 1);
 }
 
 }  // namespace
@@ -145,11 +145,12 @@ std::string Replay::save(const Level& level, const std::string& stagePrefix,
   const std::string text = fileText();
   OakLog::log("Saving: " + label + ", " + *stage);
   // Failures of the file layer travel on as they are, for the overlay to log ("cannot create
-  // directory replays: File exists" when a file has that name: it is left as it is).
+  // directory replays: a file named replays is in the way": it is left as it is).
   if (!kit::Files::isDirectory(PATH)) kit::Files::createDirectory(PATH);
   // Every save has a name of its own, so a save cut short leaves a temporary that no later save
-  // writes over: they go here.
-  kit::Files::removeStaleTemporaries(PATH, isSavedName);
+  // writes over, or an empty file under a replay's name where the name is claimed in two steps:
+  // they go here.
+  kit::Files::removeStaleTemporaries(PATH, isSavedName, kit::Files::SavedBy::WriteNumbered);
   // Saves within the same second take the next free number, so none replaces another (nor a save
   // another copy of the game makes at the same moment) and the name order stays the order of
   // saving.
@@ -191,7 +192,7 @@ Replay Replay::fromTutorialText(const std::string& text) {
 Replay Replay::readHeader(const std::string& path) {
   kit::Files::FileStamp stamp;
   Replay r = fromFileText(kit::Files::readHead(path, HEADER_BYTES, MAX_FILE_BYTES, &stamp));
-  labelBlank(r, path, stamp.bytes);
+  labelBlank(r, path);
   // Whatever of the recording came with the header's bytes is not kept: only all of it plays.
   r.data = std::string();
   r.file = path;
@@ -207,7 +208,7 @@ std::optional<std::string> Replay::readInput() {
     std::string text = readWholeFile(file, MAX_FILE_BYTES, &now);
     if (now != fileStamp) return file + " changed after the list was made";
     Replay whole = fromFileText(text);
-    labelBlank(whole, file, now.bytes);
+    labelBlank(whole, file);
     text = std::string();
     whole.file = std::move(file);
     whole.fileStamp = fileStamp;
@@ -261,9 +262,14 @@ std::vector<FolderEntry> readEntries(const std::string& folder, bool headersOnly
     try {
       // The reader takes regular files only (a folder, a pipe or a device is refused) and stops
       // at the cap, so no entry can hang or exhaust the listing.
-      Replay r = headersOnly
-                     ? Replay::readHeader(path)
-                     : Replay::fromFileText(kit::Files::readText(path, Replay::MAX_FILE_BYTES));
+      kit::Files::FileStamp stamp;
+      Replay r = headersOnly ? Replay::readHeader(path)
+                             : Replay::fromFileText(
+                                   kit::Files::readText(path, Replay::MAX_FILE_BYTES, &stamp));
+      if (headersOnly) stamp = r.fileStamp;
+      // An empty file is no replay yet: the name a save is claiming (its file comes in a moment)
+      // or what a save killed then left (a later save clears it). Not damage, so not told.
+      if (stamp.bytes == 0) continue;
       const auto t = nameTime(name);
       out.push_back({name, t ? *t : modifiedMillis(path), std::move(r)});
     } catch (const std::bad_alloc&) {

@@ -63,7 +63,7 @@ class Replay : public LevelReplay {
   // The start of a file that is read for the list: a saved header is a few hundred bytes.
   static constexpr size_t HEADER_BYTES = 8192;
   // The header of a replay file, its recording left unread (inputRead false). A header with no
-  // label to show (an empty file, a blank first line) is labelled with the file's name. Throws
+  // label to show (a blank first line) is labelled with the file's name. Throws
   // like kit::Files::readText, FileTooLarge when the file is over MAX_FILE_BYTES.
   static Replay readHeader(const std::string& path);
   // Reads a listed replay's recording, and its header again, from its file; nothing to do when
@@ -78,7 +78,8 @@ class Replay : public LevelReplay {
   static bool isFileName(const std::string& name);
   // Every replay file in the folder, read whole, in name order (for saved files, the order of
   // saving). Only regular files named like replays are read, each up to MAX_FILE_BYTES; entries
-  // that cannot be read are left out, all of them told in one line on the log.
+  // that cannot be read are left out, all of them told in one line on the log. An empty file is
+  // left out without a word: it is a save's claim on the name, or what a save killed then left.
   static std::vector<Replay> readFolder(const std::string& folder = PATH);
   // The same files for the replays page, headers only (readHeader), newest first: by the save
   // time in a "replay_<ms>.rep" name, else by the file's modification time; equal times in name

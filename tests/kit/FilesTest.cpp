@@ -51,6 +51,22 @@ TEST_F(FilesTest, FailuresThrowFileErrorAndKeepTheOldFile) {
   kit::Files::writeText(p("b.txt"), "old");
   EXPECT_THROW(kit::Files::writeText(p("b.txt/c"), "x"), kit::FileError);
   EXPECT_EQ(kit::Files::readText(p("b.txt")), "old");
+  // A folder that cannot be made says what is in its way, or else why.
+  const std::string inTheWay = ": a file named " + p("b.txt") + " is in the way";
+  const struct {
+    std::string folder, why;
+  } cases[] = {{p("b.txt"), inTheWay},
+               {p("b.txt/c/d"), inTheWay},
+               {p(std::string(300, 'x')), ": File name too long"}};
+  for (const auto& c : cases) {
+    try {
+      kit::Files::createDirectory(c.folder);
+      ADD_FAILURE() << c.folder << " made";
+    } catch (const kit::FileError& e) {
+      EXPECT_EQ(e.what(), "cannot create directory " + c.folder + c.why);
+    }
+  }
+  EXPECT_EQ(kit::Files::readText(p("b.txt")), "old");
   EXPECT_THROW(kit::Files::readDirectory(p("nope")), kit::FileError);
   // Nothing but what was there before is left.
   auto names = kit::Files::readDirectory(dir.string());

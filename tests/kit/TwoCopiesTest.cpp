@@ -2,16 +2,23 @@
 // success holds its own bytes under a name no other save took, none fails, and none is seen half
 // written. Also where the file system refuses the one-step claims (a rename that will not
 // replace, a hard link): those are caught here for the whole test program, counted, and passed on
-// unless a test refuses them.
+// unless a test refuses them. A rename over an empty file (the file that claims a name when both
+// are refused) is caught too, to see that the file is locked then, or to kill the writer there.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <set>
@@ -26,8 +33,12 @@ Refused g_refused = Refused::Nothing;
 // How the saves claimed their names, counted across the forked copies (in memory they share).
 struct Claims {
   std::atomic<int> byRename{0}, linkTries{0}, byLink{0};
+  // Renames over an empty file whose lock was held, and free.
+  std::atomic<int> overLocked{0}, overUnlocked{0};
 };
 Claims* g_claims = nullptr;
+// The writer dies as it is about to rename over an empty file.
+bool g_killAtEmptyFile = false;
 }  // namespace
 
 extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
@@ -50,6 +61,18 @@ extern "C" int link(const char* from, const char* to) noexcept {
   const int done = static_cast<int>(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
   if (done == 0 && g_claims) ++g_claims->byLink;
   return done;
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  const int fd = ::open(to, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+    if (g_killAtEmptyFile) ::raise(SIGKILL);
+    if (g_claims && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ++g_claims->overUnlocked;
+    else if (g_claims) ++g_claims->overLocked;
+  }
+  if (fd >= 0) ::close(fd);
+  return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 namespace {
@@ -115,6 +138,44 @@ TEST_P(TwoCopies, EverySaveHoldsItsOwnBytesUnderItsOwnName) {
   } else {
     EXPECT_GE(g_claims->linkTries, 2 * SAVES);
   }
+  // The empty file that claims a name is locked until the save's rename over it is done, so that
+  // clearing never takes it for one a killed save left.
+  EXPECT_EQ(g_claims->overLocked, renames || links ? 0 : 2 * SAVES);
+  EXPECT_EQ(g_claims->overUnlocked, 0);
+}
+
+// A save killed between claiming its name with an empty file and renaming its bytes over it
+// leaves the empty file and the temporary, both unlocked. Once stale, both go where saved files
+// are numbered; where they are saved whole (writeText) an empty file is no leftover and stays.
+TEST(KilledClaim, TheEmptyFileGoesWithTheTemporary) {
+  char name[] = "/tmp/lumavex-killedclaim-XXXXXX";
+  ASSERT_NE(::mkdtemp(name), nullptr);
+  const std::string dir = name;
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    g_refused = Refused::AlsoLinks;
+    g_killAtEmptyFile = true;
+    try {
+      kit::Files::writeNumbered(dir + "/r_", 1, ".rep", "whole");
+    } catch (...) {
+    }
+    std::_Exit(1);
+  }
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the writer never reached the rename over its empty file";
+  const auto left = kit::Files::readDirectory(dir);
+  EXPECT_EQ(left.size(), 2u);
+  EXPECT_EQ(kit::Files::readText(dir + "/r_1.rep"), "");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const auto& n : left) fs::last_write_time(dir + "/" + n, old);
+  auto isSaved = [](const std::string& n) { return n == "r_1.rep"; };
+  kit::Files::removeStaleTemporaries(dir, isSaved, kit::Files::SavedBy::WriteText);
+  EXPECT_EQ(kit::Files::readDirectory(dir), std::vector<std::string>{"r_1.rep"});
+  kit::Files::removeStaleTemporaries(dir, isSaved, kit::Files::SavedBy::WriteNumbered);
+  EXPECT_TRUE(kit::Files::readDirectory(dir).empty());
+  fs::remove_all(dir);
 }
 
 std::string claimName(const ::testing::TestParamInfo<Refused>& info) {

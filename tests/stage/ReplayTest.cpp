@@ -386,8 +386,7 @@ TEST_F(ReplaySave, FailedSaveThrowsAndLosesNothing) {
     save(*level.replay);
     FAIL() << "saving into a file named replays must fail";
   } catch (const kit::FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("cannot create directory replays"), std::string::npos)
-        << e.what();
+    EXPECT_STREQ(e.what(), "cannot create directory replays: a file named replays is in the way");
   }
   EXPECT_EQ(slurp(Replay::PATH), "my notes");
   EXPECT_TRUE(Replay::readFolder().empty());
@@ -401,7 +400,8 @@ TEST_F(ReplaySave, FailedSaveThrowsAndLosesNothing) {
 }
 
 // Each save has a name of its own, so nothing writes over what a save cut short left: the next
-// save clears those temporaries, but not one that another save may be writing right now.
+// save clears those temporaries, and the empty file a save killed while claiming its name leaves
+// under it, but not one that another save may be writing right now.
 TEST_F(ReplaySave, SavesClearTheStaleTemporariesOfSavesCutShort) {
   fs::create_directory(Replay::PATH);
   const auto minutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
@@ -412,14 +412,26 @@ TEST_F(ReplaySave, SavesClearTheStaleTemporariesOfSavesCutShort) {
     if (std::string(name) != "replay_3.rep.tmp")  // this one was made just now
       fs::last_write_time(Replay::PATH + "/" + name, minutesAgo);
   }
-  // A save still writing holds its temporary's lock.
+  // Empty files under replay names: a killed save's placeholder goes like its temporary.
+  for (const char* name : {"replay_7.rep", "replay_8.rep", "replay_9.rep", "notes.rep"}) {
+    std::ofstream(Replay::PATH + "/" + name).flush();
+    if (std::string(name) != "replay_8.rep")  // made just now
+      fs::last_write_time(Replay::PATH + "/" + name, minutesAgo);
+  }
+  fs::create_symlink("notes.rep", "replays/replay_10.rep");  // a link is never followed
+  // A save still writing holds its temporary's or its placeholder's lock.
   const int writing = ::open("replays/replay_4.rep.tmp", O_RDONLY | O_CLOEXEC);
+  const int claiming = ::open("replays/replay_9.rep", O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+  ASSERT_EQ(::flock(claiming, LOCK_EX), 0);
   save(*level.replay);
   ::close(writing);
-  EXPECT_EQ(folder(), (std::vector<std::string>{"notes.rep.tmp", "replay_1767225600000.rep",
+  ::close(claiming);
+  EXPECT_EQ(folder(), (std::vector<std::string>{"notes.rep", "notes.rep.tmp",
+                                                "replay_10.rep", "replay_1767225600000.rep",
                                                 "replay_3.rep.tmp", "replay_4.rep.tmp",
-                                                "replay_5.rep", "replay_5.txt.tmp"}));
+                                                "replay_5.rep", "replay_5.txt.tmp", "replay_8.rep",
+                                                "replay_9.rep"}));
 }
 
 TEST_F(ReplaySave, FolderListingSkipsWhatIsNotAReplay) {
@@ -427,6 +439,7 @@ TEST_F(ReplaySave, FolderListingSkipsWhatIsNotAReplay) {
   std::ofstream("replays/replay_2.rep") << "second\n1\n2\nnormal/stage1\n3\n2\n1\n1\n0\n  0";
   std::ofstream("replays/replay_1.rep") << "first";
   std::ofstream("replays/replay_3.rep.tmp") << "half written";
+  std::ofstream("replays/replay_4.rep").flush();  // a name being claimed, its file not there yet
   fs::create_directory("replays/sub");
   const auto listed = Replay::readFolder();
   ASSERT_EQ(listed.size(), 2u);

@@ -236,9 +236,11 @@ TEST_F(ReplaysScreenTest, JunkInTheFolderIsLeftOut) {
   writeFile("replays/locked.rep", replayText("locked"));
   fs::permissions("replays/locked.rep", fs::perms::none);
   const bool lockedReadable = ::geteuid() == 0;
-  // Empty files and damaged headers are replays all the same: listed, and one with no label to
-  // show is listed under its file's name rather than as a blank row.
+  // Damaged headers are replays all the same: listed, and one with no label to show is listed
+  // under its file's name rather than as a blank row. An empty file is no replay yet (a save's
+  // claim on the name, or what a killed save left): no row, and not told as damage.
   writeFile("replays/empty.rep", "");
+  writeFile("replays/replay_1767225900000.rep", "");
   writeFile("replays/blank.rep", "  \n1\n2\nnormal/stage1\n3\n2\n5000\n3000\n0\n  0");
   writeFile("replays/broken.rep", replayText("broken", "7"));
 
@@ -247,8 +249,7 @@ TEST_F(ReplaysScreenTest, JunkInTheFolderIsLeftOut) {
   std::vector<std::string> labels;
   for (auto& r : page->replays) labels.push_back(r->label);
   std::sort(labels.begin(), labels.end());
-  std::vector<std::string> want = {"blank.rep", "broken", "empty.rep (empty file)", "run 1",
-                                   "run 2"};
+  std::vector<std::string> want = {"blank.rep", "broken", "run 1", "run 2"};
   if (lockedReadable) want.push_back("locked");
   std::sort(want.begin(), want.end());
   EXPECT_EQ(labels, want);
@@ -402,7 +403,6 @@ TEST_F(ReplaysScreenTest, ChoosingAFileWithNothingRecordedSaysWhy) {
     const char* what;
     std::string text;
   } cases[] = {
-      {"empty file", ""},
       {"one line", "only a label"},
       {"nine lines", header},
       {"empty tenth line", header + "\n"},
