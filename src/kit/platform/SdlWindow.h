@@ -40,9 +40,9 @@ class SdlWindow : public Window {
  private:
   PixelRect usable() const;
   FrameBorders borders() const;
-  // False when the display's bounds are unknown: nothing was changed.
   // The windowed place and frame that full screen goes back to, taken before it starts.
   void rememberWindowed();
+  // False when the display's bounds are unknown: nothing was changed.
   bool cover();
   void uncover();
   void keepManagersFullscreen();
