@@ -29,6 +29,11 @@
 
 namespace {
 enum class Refused { Nothing, RenameNoReplace, AlsoLinks };
+void PrintTo(Refused r, std::ostream* out) {
+  static const char* const what[] = {"nothing refused", "rename without replacing refused",
+                                     "rename without replacing and hard links refused"};
+  *out << what[static_cast<int>(r)];
+}
 Refused g_refused = Refused::Nothing;
 // How the saves claimed their names, counted across the forked copies (in memory they share).
 struct Claims {

@@ -483,6 +483,10 @@ struct ManagerCase {
   bool announcesFullscreen;
 };
 
+void PrintTo(const ManagerCase& c, std::ostream* out) {
+  *out << c.program << (c.startsAfter ? " started after the window covers" : " running before");
+}
+
 std::string managerCaseName(const testing::TestParamInfo<ManagerCase>& info) {
   return std::string(info.param.program) + (info.param.startsAfter ? "StartedAfter" : "Running");
 }
