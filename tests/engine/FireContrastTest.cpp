@@ -1,6 +1,7 @@
-// Enemy fire reads apart from the pilot's own shots: on every stage, the mean colour of each
-// pilot's shot frame lies at least 30 (CIE76, Lab D65) from the mean colour of every enemy
-// bullet frame the stage fires and of every trail frame those bullets leave ("<emitter>_trail").
+// Enemy fire reads apart from the pilot's own shots: on every stage, the mean colour of every frame
+// a pilot's shots show (the shot, the sparkle it leaves, the flash where it hits) lies at least 30
+// (CIE76, Lab D65) from the mean colour of every enemy bullet frame the stage fires and of every
+// trail frame those bullets leave ("<emitter>_trail").
 // A frame's mean colour is its texels' sRGB values weighted by their alpha. The table it prints
 // is the one to read when redrawing the sheet (tools/artgen).
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -81,23 +83,33 @@ TEST(FireContrastTest, EnemyFireStandsApartFromEachPilotsShots) {
   const auto sheet = kit::Assets::getBitmapData("img/particles.png");
   const struct {
     const char* pilot;
-    const char* shot;
-  } pilots[] = {{"Rosa", "player_bullet_one"}, {"Violet", "player_bullet_two"}};
-  std::printf("stage  pilot    closest enemy frame     dE\n");
+    std::vector<std::string> frames;
+  } pilots[] = {
+      // Her pair of shots and her rain, their pink sparkle, the flash where they hit.
+      {"Rosa", {"player_bullet_one", "trail_pink", "effect_hit_bullet"}},
+      // Her shot and her missiles (drawn with Rosa's shot frame), their purple sparkle, her flash.
+      {"Violet", {"player_bullet_two", "player_bullet_one", "trail_purple", "effect_hit_bullet_2"}},
+  };
+  std::printf("stage  pilot    closest pilot frame   closest enemy frame     dE\n");
   for (int stage = 1; stage <= 5; ++stage) {
     const auto frames = enemyFireFrames(stage);
     ASSERT_FALSE(frames.empty()) << "stage " << stage;
     for (const auto& p : pilots) {
-      const Lab shot = meanColour(atlas, *sheet, p.shot);
       double closest = 1e9;
-      std::string which;
-      for (const auto& frame : frames) {
-        ASSERT_TRUE(atlas.map.count(frame)) << frame;
-        const double d = deltaE(shot, meanColour(atlas, *sheet, frame));
-        if (d < closest) closest = d, which = frame;
+      std::string own, which;
+      for (const auto& mine : p.frames) {
+        ASSERT_TRUE(atlas.map.count(mine)) << mine;
+        const Lab colour = meanColour(atlas, *sheet, mine);
+        for (const auto& frame : frames) {
+          ASSERT_TRUE(atlas.map.count(frame)) << frame;
+          const double d = deltaE(colour, meanColour(atlas, *sheet, frame));
+          if (d < closest) closest = d, own = mine, which = frame;
+        }
       }
-      std::printf("%5d  %-7s  %-22s %5.1f\n", stage, p.pilot, which.c_str(), closest);
-      EXPECT_GE(closest, 30.0) << "stage " << stage << ", " << p.pilot << " against " << which;
+      std::printf("%5d  %-7s  %-20s  %-22s %5.1f\n", stage, p.pilot, own.c_str(), which.c_str(),
+                  closest);
+      EXPECT_GE(closest, 30.0) << "stage " << stage << ", " << p.pilot << "'s " << own
+                               << " against " << which;
     }
   }
 }

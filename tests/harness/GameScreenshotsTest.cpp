@@ -259,6 +259,10 @@ struct FireCase {
   int character;
   const char* pilot;
 };
+// Test names stay the same from build to build: gtest would print the bytes, a pointer's too.
+void PrintTo(const FireCase& c, std::ostream* out) {
+  *out << "stage " << c.stage << " " << c.pilot;
+}
 class FireScreenshots : public ::testing::TestWithParam<FireCase> {};
 }  // namespace
 

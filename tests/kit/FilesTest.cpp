@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+
+#include "support/ForkedChild.h"
 
 namespace {
 class FilesTest : public ::testing::Test {
@@ -166,20 +166,17 @@ TEST_F(FilesTest, AFolderLockHasOneHolderAndGoesWithIt) {
   const std::string file = p("s.dat");
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
+  testing_support::ForkedChild holder([&] {
     const kit::Files::FolderLock lock(file);
     (void)!::write(ready[1], "x", 1);
     for (;;) ::pause();
-  }
+  });
+  ::close(ready[1]);  // a holder that ends before it is ready ends the read
   char got = 0;
   EXPECT_EQ(::read(ready[0], &got, 1), 1);
   ::close(ready[0]);
-  ::close(ready[1]);
   EXPECT_FALSE(kit::Files::FolderLock(file, 20).held()) << "held by the other process";
-  ::kill(holder, SIGKILL);
-  ::waitpid(holder, nullptr, 0);
+  ASSERT_EQ(holder.kill(), "");
   {
     const kit::Files::FolderLock lock(file, 0);
     EXPECT_TRUE(lock.held()) << "left behind by a killed holder";

@@ -4,7 +4,11 @@
 // replace, a hard link): those are caught here for the whole test program, counted, and passed on
 // unless a test refuses them. A rename over an empty file (the file that claims a name when both
 // are refused) is caught too, to see that the file is locked then, or to kill the writer there.
+// And the forked copies themselves: however a copy's work ends, it ends there and the test hears
+// why.
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
@@ -12,7 +16,6 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,15 +23,23 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "kit/Files.h"
+#include "support/ForkedChild.h"
 #include "support/TwoCopies.h"
 
 namespace {
 enum class Refused { Nothing, RenameNoReplace, AlsoLinks };
+void PrintTo(Refused r, std::ostream* out) {
+  static const char* const what[] = {"nothing refused", "rename without replacing refused",
+                                     "rename without replacing and hard links refused"};
+  *out << what[static_cast<int>(r)];
+}
 Refused g_refused = Refused::Nothing;
 // How the saves claimed their names, counted across the forked copies (in memory they share).
 struct Claims {
@@ -151,20 +162,13 @@ TEST(KilledClaim, TheEmptyFileGoesWithTheTemporary) {
   char name[] = "/tmp/lumavex-killedclaim-XXXXXX";
   ASSERT_NE(::mkdtemp(name), nullptr);
   const std::string dir = name;
-  const pid_t writer = ::fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
+  testing_support::ForkedChild writer([&] {
     g_refused = Refused::AlsoLinks;
     g_killAtEmptyFile = true;
-    try {
-      kit::Files::writeNumbered(dir + "/r_", 1, ".rep", "whole");
-    } catch (...) {
-    }
-    std::_Exit(1);
-  }
-  int status = 0;
-  ::waitpid(writer, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status)) << "the writer never reached the rename over its empty file";
+    kit::Files::writeNumbered(dir + "/r_", 1, ".rep", "whole");
+  });
+  EXPECT_EQ(writer.wait(), "ended by signal 9")
+      << "the writer never reached the rename over its empty file";
   const auto left = kit::Files::readDirectory(dir);
   EXPECT_EQ(left.size(), 2u);
   EXPECT_EQ(kit::Files::readText(dir + "/r_1.rep"), "");
@@ -187,5 +191,49 @@ INSTANTIATE_TEST_SUITE_P(Claims, TwoCopies,
                          ::testing::Values(Refused::Nothing, Refused::RenameNoReplace,
                                            Refused::AlsoLinks),
                          claimName);
+
+// A forked child never returns into the test program, however its work ends (returned into, it
+// would run the tests after this one as a second test program), and says how it ended.
+TEST(ForkedChild, EveryWayOutEndsTheChildAndSaysWhy) {
+  const pid_t parent = ::getpid();
+  const struct {
+    std::function<void()> body;
+    const char* reason;  // a piece of what wait() says; empty: says nothing
+  } cases[] = {
+      {[] {}, ""},
+      {[] { throw std::runtime_error("disk on fire"); }, "threw: disk on fire"},
+      {[] { throw 7; }, "threw an unknown exception"},
+      {[] {
+         std::freopen("/dev/null", "w", stdout);  // the parent reports it
+         EXPECT_EQ(2 + 2, 5) << "sums in the child";
+       },
+       "sums in the child"},
+      {[] { std::_Exit(3); }, "exited with 3"},
+  };
+  for (const auto& c : cases) {
+    testing_support::ForkedChild child(c.body);
+    if (::getpid() != parent) std::_Exit(99);  // a child that ran on past its work
+    const std::string why = child.wait();
+    if (*c.reason) {
+      EXPECT_THAT(why, ::testing::HasSubstr(c.reason));
+    } else {
+      EXPECT_EQ(why, "");
+    }
+  }
+}
+
+// A copy whose save throws anything but the kit's own error ends there, and the test fails with
+// what it threw.
+TEST(ForkedChild, ACopyThatThrowsFailsTheTestWithWhatItThrew) {
+  const auto save = [](int copy, int i) -> std::string {
+    if (copy == 1 && i == 1) throw std::runtime_error("disk on fire");
+    return "saved";
+  };
+  std::array<std::vector<testing_support::CopySave>, 2> copies;
+  EXPECT_NONFATAL_FAILURE(copies = testing_support::runTwoCopies(3, save),
+                          "copy 1 threw: disk on fire");
+  EXPECT_EQ(copies[0].size(), 3u);
+  EXPECT_TRUE(copies[1].empty());
+}
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Full screen on an X server of the test's own: with no window manager, or one that knows nothing
 // of full screen (twm), or one that starts after the game, the window covers the screen by itself
 // and comes back to its place; a window manager that announces full screen (openbox) is left to do
-// it. Skipped where Xvfb, or the window manager a case runs, is not installed.
+// it. Skipped where Xvfb, or the window manager a case runs, is not installed; one that is there
+// but does not start fails the test with what it wrote.
 // gtest first: Xlib's macros (None, Bool, Status) would rename gtest's own names.
 #include <gtest/gtest.h>
 
@@ -14,9 +15,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -39,68 +44,170 @@ namespace {
 
 constexpr int SCREEN_W = 1280, SCREEN_H = 800;
 
+// Where `program` is found on PATH, as the shell would run it; empty when it is not installed.
+std::string onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path ? path : "/bin:/usr/bin";
+  for (size_t at = 0; at <= dirs.size();) {
+    const size_t colon = std::min(dirs.find(':', at), dirs.size());
+    const std::string file = dirs.substr(at, colon - at) + "/" + program;
+    struct stat st {};
+    if (colon > at && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(file.c_str(), X_OK) == 0)
+      return file;
+    at = colon + 1;
+  }
+  return "";
+}
+
+// A program the test starts (the X server, a window manager), looked up on PATH. What it writes
+// is kept for the failure message should it not start, and it ends with the test program however
+// that ends (killed, or timed out), not only by the destructor.
+class Process {
+ public:
+  explicit Process(const char* program) : program_(program), path_(onPath(program)) {}
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() {
+    stop();
+    if (log_ >= 0) close(log_);
+  }
+  bool installed() const { return !path_.empty(); }
+  pid_t pid() const { return pid_; }
+
+  // Starts it with `args`, DISPLAY set to `display` when given; `keep` is a descriptor it inherits.
+  void start(const std::vector<std::string>& args, const std::string& display = "", int keep = -1) {
+    stop();
+    if (log_ >= 0) close(log_);
+    log_ = memfd_create(program_.c_str(), MFD_CLOEXEC);
+    ended_.clear();
+    // Everything the child needs is made before the fork: after it, only calls that are safe in
+    // a child of a program with threads.
+    std::vector<std::string> words{path_};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (display.empty() || std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    std::vector<char*> argv, envp;
+    for (auto& w : words) argv.push_back(w.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr), envp.push_back(nullptr);
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      // Killed when the thread that forked ends: the tests start their programs on the main
+      // thread, so that is when the test program ends. Had it ended before the line below, the
+      // child already belongs to another process.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(126);
+      if (keep >= 0) fcntl(keep, F_SETFD, 0);
+      if (log_ >= 0) dup2(log_, STDOUT_FILENO), dup2(log_, STDERR_FILENO);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    if (pid_ < 0) ended_ = "could not be started (fork failed)";
+  }
+  // Still running; once not, ended() says how it ended.
+  bool running() {
+    int status = 0;
+    if (pid_ <= 0) return false;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    pid_ = -1;
+    ended_ = WIFEXITED(status)     ? "exited with " + std::to_string(WEXITSTATUS(status))
+             : WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                   : "ended";
+    return false;
+  }
+  const std::string& ended() const { return ended_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  // What went wrong, for a failure message: `what`, the program, and the end of what it wrote.
+  std::string failure(const std::string& what) const {
+    std::string out = program_ + " (" + path_ + ") " + what;
+    if (!ended_.empty()) out += ", " + ended_;
+    struct stat st {};
+    std::string text;
+    if (log_ >= 0 && fstat(log_, &st) == 0 && st.st_size > 0) {
+      const off_t from = std::max<off_t>(0, st.st_size - 2000);
+      text.resize(static_cast<size_t>(st.st_size - from));
+      const ssize_t got = pread(log_, text.data(), text.size(), from);
+      text.resize(static_cast<size_t>(std::max<ssize_t>(0, got)));
+    }
+    return out + (text.empty() ? "; it wrote nothing" : "; the end of what it wrote:\n" + text);
+  }
+
+ private:
+  std::string program_, path_, ended_;
+  pid_t pid_ = -1;
+  int log_ = -1;
+};
+
 // An Xvfb of 1280 x 800 with no window manager, on a display number no other server holds.
 class XServer {
  public:
   XServer() {
-    for (int n = 180 + getpid() % 400, tries = 0; tries < 20 && name_.empty() && !missing_; ++tries)
-      start(n++);
+    if (!xvfb_.installed()) return;
+    const int first = 180 + getpid() % 400;
+    int n = first;
+    // Another number is tried where the server ends (its number may be taken), not where it hangs.
+    for (int tries = 0; tries < 20 && name_.empty() && !hung_; ++tries) start(n++);
+    const std::string tried =
+        ":" + std::to_string(first) + (n - 1 > first ? " to :" + std::to_string(n - 1) : "");
+    if (name_.empty())
+      error_ = error_.empty() ? "no free display number from " + tried
+                              : "no X server started on " + tried + "; the last try: " + error_;
   }
   ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      close(ready_);
-    }
+    xvfb_.stop();
+    if (ready_ >= 0) close(ready_);
   }
   // ":N", or empty when no server started.
   const std::string& name() const { return name_; }
-  // Xvfb is not installed (no server started either).
-  bool missing() const { return missing_; }
+  // Xvfb is not installed (not on PATH).
+  bool missing() const { return !xvfb_.installed(); }
+  // Why no server started, with the server's own words.
+  const std::string& error() const { return error_; }
 
  private:
   void start(int n) {
     if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) return;
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
     const std::string name = std::string(":").append(std::to_string(n));
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO), dup2(quiet, STDERR_FILENO);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-             (std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24").c_str(),
-             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    xvfb_.start({name, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                 std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24", "-nolisten",
+                 "tcp", "-noreset"},
+                "", fds[1]);
     close(fds[1]);
     // The server writes its display number, then a newline, once it takes connections. It ends
     // if it cannot write either, so the pipe stays open as long as the server runs.
-    if (pid > 0 && readLine(fds[0])) {
-      pid_ = pid, name_ = name, ready_ = fds[0];
+    if (xvfb_.pid() > 0 && readLine(fds[0], hung_)) {
+      name_ = name, ready_ = fds[0];
       return;
     }
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      int status = 0;
-      waitpid(pid, &status, 0);
-      missing_ = WIFEXITED(status) && WEXITSTATUS(status) == 127;
-    }
+    // The pipe closed without a line: the server is ending by itself; a moment to see how.
+    for (int i = 0; !hung_ && i < 200 && xvfb_.running(); ++i) usleep(10000);
+    xvfb_.stop();
+    error_ = xvfb_.failure("did not start a server on " + name + (hung_ ? " within 10 s" : ""));
     close(fds[0]);
   }
-  static bool readLine(int fd) {
+  static bool readLine(int fd, bool& timedOut) {
     for (char c = 0; c != '\n';) {
       pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 10000) != 1 || read(fd, &c, 1) != 1) return false;
+      timedOut = poll(&p, 1, 10000) == 0;
+      if (timedOut || read(fd, &c, 1) != 1) return false;
     }
     return true;
   }
-  pid_t pid_ = -1;
+  Process xvfb_{"Xvfb"};
+  bool hung_ = false;
   int ready_ = -1;
-  std::string name_;
-  bool missing_ = false;
+  std::string name_, error_;
 };
 
 XServer* g_server = nullptr;
@@ -113,8 +220,8 @@ class BareX : public testing::Test {
     g_server = nullptr;
   }
   void SetUp() override {
-    if (g_server->missing()) GTEST_SKIP() << "no Xvfb to run an X server";
-    ASSERT_FALSE(g_server->name().empty()) << "Xvfb is installed but no X server started";
+    if (g_server->missing()) GTEST_SKIP() << "Xvfb is not installed (not on PATH)";
+    ASSERT_FALSE(g_server->name().empty()) << g_server->error();
     for (auto& [name, value] : env_) {
       const char* old = std::getenv(name);
       saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -326,26 +433,14 @@ TEST_F(Announced, OnlyAWindowManagerThatRunsAndDoesFullScreenIsLeftToDoIt) {
 // the test.
 class WindowManagerProcess {
  public:
-  WindowManagerProcess(const char* program, const std::string& display) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO), dup2(quiet, STDERR_FILENO);
-      setenv("DISPLAY", display.c_str(), 1);
-      execlp(program, program, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+  WindowManagerProcess(const char* program, const std::string& display) : process_(program) {
+    if (!process_.installed()) return;
+    process_.start({}, display);
     // Running once it maps a window it is asked to: it holds the root's redirection and is done
     // starting up.
     Display* probe = XOpenDisplay(display.c_str());
     ::Window asked = 0;
-    for (int i = 0; probe && i < 500 && !running_; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        missing_ = WIFEXITED(status) && WEXITSTATUS(status) == 127;
-        pid_ = -1;
-        break;
-      }
+    for (int i = 0; probe && i < 500 && !running_ && process_.running(); ++i) {
       if (!asked && redirectTaken(probe)) {
         asked = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 0, 0, 10, 10, 0, 0, 0);
         XSizeHints hints{};
@@ -359,15 +454,16 @@ class WindowManagerProcess {
       if (!running_) usleep(10000);
     }
     if (probe) XCloseDisplay(probe);  // the asked window goes with the connection
-  }
-  ~WindowManagerProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    if (!running_)
+      error_ = process_.failure(!probe ? "not tried: no connection to " + display
+                                : process_.running() ? "mapped no window within 5 s"
+                                                     : "did not start");
   }
   bool running() const { return running_; }
-  bool missing() const { return missing_; }
+  // Not installed (not on PATH).
+  bool missing() const { return !process_.installed(); }
+  // Why it is not running, with its own words.
+  const std::string& error() const { return error_; }
 
  private:
   // Some client has the root's redirection: the union of the root's event masks holds it.
@@ -376,8 +472,9 @@ class WindowManagerProcess {
     return XGetWindowAttributes(d, DefaultRootWindow(d), &a) &&
            (a.all_event_masks & SubstructureRedirectMask);
   }
-  pid_t pid_ = -1;
-  bool running_ = false, missing_ = false;
+  Process process_;
+  bool running_ = false;
+  std::string error_;
 };
 
 struct ManagerCase {
@@ -386,6 +483,10 @@ struct ManagerCase {
   bool announcesFullscreen;
 };
 
+void PrintTo(const ManagerCase& c, std::ostream* out) {
+  *out << c.program << (c.startsAfter ? " started after the window covers" : " running before");
+}
+
 std::string managerCaseName(const testing::TestParamInfo<ManagerCase>& info) {
   return std::string(info.param.program) + (info.param.startsAfter ? "StartedAfter" : "Running");
 }
@@ -393,8 +494,10 @@ std::string managerCaseName(const testing::TestParamInfo<ManagerCase>& info) {
 class UnderWindowManager : public BareX, public testing::WithParamInterface<ManagerCase> {
  protected:
   void SetUp() override {
-    if (g_server->missing()) GTEST_SKIP() << "no Xvfb to run an X server";
-    ASSERT_FALSE(g_server->name().empty()) << "Xvfb is installed but no X server started";
+    if (g_server->missing()) GTEST_SKIP() << "Xvfb is not installed (not on PATH)";
+    ASSERT_FALSE(g_server->name().empty()) << g_server->error();
+    if (onPath(GetParam().program).empty())
+      GTEST_SKIP() << GetParam().program << " is not installed (not on PATH)";
     if (!GetParam().startsAfter) start();
     if (IsSkipped() || HasFatalFailure()) return;
     BareX::SetUp();
@@ -405,8 +508,9 @@ class UnderWindowManager : public BareX, public testing::WithParamInterface<Mana
   }
   void start() {
     manager_ = std::make_unique<WindowManagerProcess>(GetParam().program, g_server->name());
-    if (manager_->missing()) GTEST_SKIP() << GetParam().program << " is not installed";
-    ASSERT_TRUE(manager_->running()) << GetParam().program << " did not start";
+    if (manager_->missing())
+      GTEST_SKIP() << GetParam().program << " is not installed (not on PATH)";
+    ASSERT_TRUE(manager_->running()) << manager_->error();
   }
   std::unique_ptr<WindowManagerProcess> manager_;
 };
@@ -469,11 +573,11 @@ INSTANTIATE_TEST_SUITE_P(RealManagers, UnderWindowManager,
 class ManagerQuits : public BareX {
  protected:
   void SetUp() override {
-    if (g_server->missing()) GTEST_SKIP() << "no Xvfb to run an X server";
-    ASSERT_FALSE(g_server->name().empty()) << "Xvfb is installed but no X server started";
+    if (g_server->missing()) GTEST_SKIP() << "Xvfb is not installed (not on PATH)";
+    ASSERT_FALSE(g_server->name().empty()) << g_server->error();
     manager_ = std::make_unique<WindowManagerProcess>("openbox", g_server->name());
-    if (manager_->missing()) GTEST_SKIP() << "openbox is not installed";
-    ASSERT_TRUE(manager_->running()) << "openbox did not start";
+    if (manager_->missing()) GTEST_SKIP() << "openbox is not installed (not on PATH)";
+    ASSERT_TRUE(manager_->running()) << manager_->error();
     BareX::SetUp();
   }
   void TearDown() override {

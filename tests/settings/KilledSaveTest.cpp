@@ -14,6 +14,7 @@
 
 #include "kit/Files.h"
 #include "settings/TempFolder.h"
+#include "support/ForkedChild.h"
 #include "support/TwoCopies.h"
 
 namespace {
@@ -49,23 +50,19 @@ TEST_F(KilledSave, EveryKillLeavesAWholeFileAndTheNextSaveWorks) {
   for (int kill = 0; kill < 120; ++kill) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    killed.insert(std::to_string(child));
-    if (child == 0) {
+    // Saves versions saved+1, saved+2, ... until killed; reports each finished one.
+    testing_support::ForkedChild child([&] {
       ::close(ready[0]);
-      // Saves versions saved+1, saved+2, ... until killed; reports each finished one.
       for (long i = saved + 1;; ++i) {
         kit::Files::writeText("score.dat", version(i));
         (void)!::write(ready[1], &i, sizeof i);
       }
-    }
+    });
+    killed.insert(std::to_string(child.pid()));
     ::close(ready[1]);
     std::this_thread::sleep_for(std::chrono::microseconds(
         std::uniform_int_distribution<int>(0, 3000)(gen)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    ASSERT_EQ(child.kill(), "") << "kill " << kill;
     long done = saved, got = 0;
     while (::read(ready[0], &got, sizeof got) == sizeof got) done = got;
     ::close(ready[0]);
@@ -93,10 +90,10 @@ TEST_F(KilledSave, EveryKillLeavesAWholeFileAndTheNextSaveWorks) {
 // A save killed mid-write leaves its temporary. Clearing keeps it while its writer lives (the
 // writer holds its lock however old the file looks) and removes it once the writer is gone.
 TEST_F(KilledSave, ATemporaryIsClearedOnlyOnceItsWriterIsGone) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0)
+  testing_support::ForkedChild writer([] {
     for (const std::string big(16 << 20, 'x');;) kit::Files::writeText("score.dat", big);
+  });
+  const pid_t child = writer.pid();
   // Stop the writer at a moment its temporary is there and locked (rarely, it is caught just
   // before the lock or just after it lets go: then it goes on and is caught again).
   bool caught = false;
@@ -125,8 +122,7 @@ TEST_F(KilledSave, ATemporaryIsClearedOnlyOnceItsWriterIsGone) {
     kit::Files::writeText("score.dat", "{}");
     EXPECT_TRUE(fs::exists(temporary)) << "cut from under a save in progress";
   }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
+  ASSERT_EQ(writer.kill(), "");
   if (!caught) return;
   kit::Files::removeStaleTemporaries(".", isScoreFile);
   EXPECT_FALSE(fs::exists(temporary));

@@ -2,6 +2,9 @@
 // is reported and dropped, and nothing hangs, crashes or reads out of range.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "StageFakes.h"
 #include "engine/OakLog.h"
 #include "stage/SequenceItem.h"
@@ -58,6 +61,20 @@ struct BadScript {
   std::string text;
   const char* reported;  // a piece of the report line
 };
+
+void PrintTo(const BadScript& bad, std::ostream* out) { *out << bad.what; }
+
+// The case's words run together: "pattern with an empty node list" -> PatternWithAnEmptyNodeList.
+std::string caseName(const ::testing::TestParamInfo<BadScript>& info) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* c = info.param.what; *c; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c)))
+      name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    wordStart = !std::isalnum(static_cast<unsigned char>(*c));
+  }
+  return name;
+}
 
 struct BadScriptFixture : ::testing::TestWithParam<BadScript> {
   void SetUp() override {
@@ -193,7 +210,7 @@ TEST_P(BadScriptFixture, IsReportedDroppedAndHarmless) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachBadScript, BadScriptFixture, ::testing::ValuesIn(badScripts()),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         caseName);
 
 TEST_F(BadScriptFixture, MovementRunningPastItsEndEndsAsStop) {
   struct Case {

@@ -1,16 +1,17 @@
 #pragma once
 // Two copies of the game at work in one folder at once, as two clicks on a launcher start them:
 // each copy is a forked process, and both are released at the same moment.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/Error.h"
+#include "support/ForkedChild.h"
 
 namespace testing_support {
 
@@ -20,20 +21,19 @@ struct CopySave {
 };
 
 // Runs save(copy, i) for i = 0 .. saves-1 in each of two forked copies; save returns the path the
-// save reported, and a kit::KitError it throws is a failed save. Returns each copy's saves in
-// order once both copies have ended.
+// save reported, and a kit::KitError it throws is a failed save. Anything else thrown out of save
+// ends that copy without its saves, and the test fails with what was thrown. Returns each copy's
+// saves in order once both copies have ended.
 inline std::array<std::vector<CopySave>, 2> runTwoCopies(
     int saves, const std::function<std::string(int copy, int i)>& save) {
   int go[2];
   std::array<int, 2> from{};
-  std::array<pid_t, 2> kids{};
+  std::array<std::unique_ptr<ForkedChild>, 2> kids;
   if (::pipe(go) != 0) std::abort();
   for (int c = 0; c < 2; ++c) {
     int out[2];
     if (::pipe(out) != 0) std::abort();
-    kids[c] = ::fork();
-    if (kids[c] < 0) std::abort();
-    if (kids[c] == 0) {
+    kids[c] = std::make_unique<ForkedChild>([&, c] {
       ::close(go[1]);
       ::close(out[0]);
       char b;
@@ -52,8 +52,7 @@ inline std::array<std::vector<CopySave>, 2> runTwoCopies(
         if (n <= 0) break;
         at += static_cast<size_t>(n);
       }
-      std::_Exit(0);
-    }
+    });
     ::close(out[1]);
     from[c] = out[0];
   }
@@ -65,7 +64,8 @@ inline std::array<std::vector<CopySave>, 2> runTwoCopies(
     char buf[65536];
     for (ssize_t n; (n = ::read(from[c], buf, sizeof buf)) > 0;) in.append(buf, static_cast<size_t>(n));
     ::close(from[c]);
-    ::waitpid(kids[c], nullptr, 0);
+    const std::string ended = kids[c]->wait();
+    if (!ended.empty()) failTest("copy " + std::to_string(c) + " " + ended);
     for (size_t at = 0, nl; (nl = in.find('\n', at)) != std::string::npos; at = nl + 1) {
       const size_t tab = in.find('\t', at);
       all[c].push_back({in.substr(at, tab - at), in.substr(tab + 1, nl - tab - 1)});
