@@ -310,6 +310,41 @@ TEST_F(ScoreFile, DamagedFileAtSaveTimeAddsNothing) {
   EXPECT_TRUE(shown().empty());
 }
 
+// Two copies started from one score.dat each clear a stage: Rosa's record and her next stage in
+// one, Violet's in the other, a few seconds apart or at the same moment. The file keeps both
+// results, whichever copy saved last.
+TEST_F(ScoreFile, TwoCopiesStartedTogetherEachKeepTheOthersResult) {
+  const struct {
+    const char* name;
+    testing_support::Release release;
+  } cases[] = {{"one after the other", testing_support::Release::OneAfterTheOther},
+               {"at the same moment", testing_support::Release::Together}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetStores();
+    std::filesystem::remove("score.dat");
+    Score::loadScore();  // both copies start from this load
+    const auto copies = testing_support::runTwoCopies(
+        1,
+        [](int copy, int) {
+          const int pilot = copy + 1;
+          Score::setScore(GameDifficulty::Easy, pilot, pilot == 1 ? 11721 : 11878);
+          (pilot == 1 ? Score::char1_stage_unlock : Score::char2_stage_unlock) = 2;
+          Score::saveScore();
+          return std::string("score.dat");
+        },
+        c.release);
+    for (const auto& copy : copies) ASSERT_EQ(copy.size(), 1u);
+    resetStores();
+    Score::loadScore();
+    EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 11721);
+    EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 2), 11878);
+    EXPECT_TRUE(Score::isStageUnlocked(1, 2));
+    EXPECT_TRUE(Score::isStageUnlocked(2, 2));
+  }
+  EXPECT_TRUE(shown().empty());
+}
+
 // Two copies of the game in one folder win stages side by side, both storing records for the same
 // slots, and raise the unlocks as the stage-complete overlay does. Each round starts both copies
 // from the file as it is, and ends with the file (read by a fresh load) holding in every slot the
