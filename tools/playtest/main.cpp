@@ -233,7 +233,17 @@ std::vector<RunResult> playAll(const std::vector<RunSpec>& specs, int jobs) {
       }
       if (pid == 0) {
         close(fds[0]);
-        const std::string text = encode(runStage(specs[next]));
+        // The child ends here whatever happens in the run, saying why when it fails.
+        std::string text;
+        try {
+          text = encode(runStage(specs[next]));
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "\nrun %zu: %s\n", next, e.what());
+          _exit(1);
+        } catch (...) {
+          std::fprintf(stderr, "\nrun %zu: unknown exception\n", next);
+          _exit(1);
+        }
         size_t off = 0;
         while (off < text.size()) {
           const ssize_t n = write(fds[1], text.data() + off, text.size() - off);
