@@ -63,8 +63,8 @@ class Replay : public LevelReplay {
   // The start of a file that is read for the list: a saved header is a few hundred bytes.
   static constexpr size_t HEADER_BYTES = 8192;
   // The header of a replay file, its recording left unread (inputRead false). A header with no
-  // label to show (a blank first line) is labelled with the file's name. Throws
-  // like kit::Files::readText, FileTooLarge when the file is over MAX_FILE_BYTES.
+  // label to show (a blank first line) is labelled with the file's name. Throws like
+  // kit::Files::readText, FileTooLarge when the file is over MAX_FILE_BYTES.
   static Replay readHeader(const std::string& path);
   // Reads a listed replay's recording, and its header again, from its file; nothing to do when
   // the recording is already read. Returns why it cannot: the file is gone, changed since it was

@@ -219,9 +219,14 @@ class BareX : public testing::Test {
     delete g_server;
     g_server = nullptr;
   }
-  void SetUp() override {
+  // Skips where Xvfb is not installed; fails where it is but gave no server.
+  static void requireServer() {
     if (g_server->missing()) GTEST_SKIP() << "Xvfb is not installed (not on PATH)";
     ASSERT_FALSE(g_server->name().empty()) << g_server->error();
+  }
+  void SetUp() override {
+    requireServer();
+    if (IsSkipped() || HasFatalFailure()) return;
     for (auto& [name, value] : env_) {
       const char* old = std::getenv(name);
       saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -491,14 +496,15 @@ std::string managerCaseName(const testing::TestParamInfo<ManagerCase>& info) {
   return std::string(info.param.program) + (info.param.startsAfter ? "StartedAfter" : "Running");
 }
 
-class UnderWindowManager : public BareX, public testing::WithParamInterface<ManagerCase> {
+// The window beside a real window manager, started before the window or later by the test.
+class WithWindowManager : public BareX {
  protected:
-  void SetUp() override {
-    if (g_server->missing()) GTEST_SKIP() << "Xvfb is not installed (not on PATH)";
-    ASSERT_FALSE(g_server->name().empty()) << g_server->error();
-    if (onPath(GetParam().program).empty())
-      GTEST_SKIP() << GetParam().program << " is not installed (not on PATH)";
-    if (!GetParam().startsAfter) start();
+  void setUpWith(const char* program, bool managerFirst) {
+    program_ = program;
+    requireServer();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (onPath(program).empty()) GTEST_SKIP() << program << " is not installed (not on PATH)";
+    if (managerFirst) start();
     if (IsSkipped() || HasFatalFailure()) return;
     BareX::SetUp();
   }
@@ -507,12 +513,18 @@ class UnderWindowManager : public BareX, public testing::WithParamInterface<Mana
     manager_.reset();
   }
   void start() {
-    manager_ = std::make_unique<WindowManagerProcess>(GetParam().program, g_server->name());
-    if (manager_->missing())
-      GTEST_SKIP() << GetParam().program << " is not installed (not on PATH)";
+    manager_ = std::make_unique<WindowManagerProcess>(program_, g_server->name());
+    if (manager_->missing()) GTEST_SKIP() << program_ << " is not installed (not on PATH)";
     ASSERT_TRUE(manager_->running()) << manager_->error();
   }
+  const char* program_ = "";
   std::unique_ptr<WindowManagerProcess> manager_;
+};
+
+class UnderWindowManager : public WithWindowManager,
+                           public testing::WithParamInterface<ManagerCase> {
+ protected:
+  void SetUp() override { setUpWith(GetParam().program, !GetParam().startsAfter); }
 };
 
 TEST_P(UnderWindowManager, FullScreenCoversTheScreenAndComesBack) {
@@ -570,21 +582,9 @@ INSTANTIATE_TEST_SUITE_P(RealManagers, UnderWindowManager,
 // The window manager that put the window in full screen quits while it shows (a session ending
 // its manager, or a player replacing it): it hands the window back at its windowed size, and the
 // window covers the screen by itself, keys and all, then comes back to its windowed place.
-class ManagerQuits : public BareX {
+class ManagerQuits : public WithWindowManager {
  protected:
-  void SetUp() override {
-    if (g_server->missing()) GTEST_SKIP() << "Xvfb is not installed (not on PATH)";
-    ASSERT_FALSE(g_server->name().empty()) << g_server->error();
-    manager_ = std::make_unique<WindowManagerProcess>("openbox", g_server->name());
-    if (manager_->missing()) GTEST_SKIP() << "openbox is not installed (not on PATH)";
-    ASSERT_TRUE(manager_->running()) << manager_->error();
-    BareX::SetUp();
-  }
-  void TearDown() override {
-    BareX::TearDown();
-    manager_.reset();
-  }
-  std::unique_ptr<WindowManagerProcess> manager_;
+  void SetUp() override { setUpWith("openbox", true); }
 };
 
 TEST_F(ManagerQuits, InItsFullScreenTheWindowCoversTheScreenItselfThenComesBack) {

@@ -32,6 +32,23 @@ inline void failTest(const std::string& what) {
 #endif
 }
 
+// Writes all of text to fd, as far as the reader takes it.
+inline void writeAll(int fd, const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+    if (n <= 0) break;
+    at += static_cast<size_t>(n);
+  }
+}
+
+// Reads fd until its end (or, non-blocking, until nothing more waits in it).
+inline std::string readAll(int fd) {
+  std::string in;
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) in.append(buf, static_cast<size_t>(n));
+  return in;
+}
+
 class ForkedChild {
  public:
   // Forks and runs body in the child; the parent goes on at once.
@@ -54,11 +71,7 @@ class ForkedChild {
       }
       reason += failuresSince(partsBefore, reason.empty() ? "" : "; ");
       reason.resize(std::min<size_t>(reason.size(), MAX_REASON));  // the pipe holds it all
-      for (size_t at = 0; at < reason.size();) {
-        const ssize_t n = ::write(why[1], reason.data() + at, reason.size() - at);
-        if (n <= 0) break;
-        at += static_cast<size_t>(n);
-      }
+      writeAll(why[1], reason);
       std::_Exit(reason.empty() ? 0 : ESCAPED);
     }
     ::close(why[1]);
@@ -118,11 +131,8 @@ class ForkedChild {
     pid_ = -1;
     // The child is gone; its reason, if it gave one, lies whole in the pipe (a process it forked
     // in turn may still hold the pipe open, so the read does not wait for the end of it).
-    std::string reason;
     ::fcntl(why_, F_SETFL, O_NONBLOCK);
-    char buf[4096];
-    for (ssize_t n; (n = ::read(why_, buf, sizeof buf)) > 0;)
-      reason.append(buf, static_cast<size_t>(n));
+    const std::string reason = readAll(why_);
     ::close(why_);
     if (!reason.empty()) return reason;
     if (WIFEXITED(status))

@@ -53,11 +53,7 @@ inline std::array<std::vector<CopySave>, 2> runTwoCopies(
           report += std::string("\t") + e.what() + "\n";
         }
       }
-      for (size_t at = 0; at < report.size();) {
-        const ssize_t n = ::write(out[1], report.data() + at, report.size() - at);
-        if (n <= 0) break;
-        at += static_cast<size_t>(n);
-      }
+      writeAll(out[1], report);
     });
     ::close(out[1]);
     from[c] = out[0];
@@ -68,9 +64,7 @@ inline std::array<std::vector<CopySave>, 2> runTwoCopies(
   std::array<std::vector<CopySave>, 2> all;
   for (int c = 0; c < 2; ++c) {
     if (release == Release::OneAfterTheOther) ::close(go[c][1]);  // the first copy has ended
-    std::string in;
-    char buf[65536];
-    for (ssize_t n; (n = ::read(from[c], buf, sizeof buf)) > 0;) in.append(buf, static_cast<size_t>(n));
+    const std::string in = readAll(from[c]);
     ::close(from[c]);
     const std::string ended = kids[c]->wait();
     if (!ended.empty()) failTest("copy " + std::to_string(c) + " " + ended);
