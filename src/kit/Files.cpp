@@ -341,13 +341,19 @@ void writeText(const std::string& pathAsGiven, const std::string& text) {
 FolderLock::FolderLock(const std::string& path, int waitMillis) {
   const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  // Asked again every millisecond rather than waited for in the kernel, so that the wait ends.
-  for (int waited = 0;; ++waited) {
+  // Asked again every millisecond rather than waited for in the kernel, so that the wait ends
+  // when the clock says, however long each sleep really takes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMillis);
+  for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       fd_ = fd;
       return;
     }
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMillis) break;
+    if (errno != EWOULDBLOCK) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      busy_ = true;
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ::close(fd);

@@ -47,21 +47,26 @@ void writeText(const std::string& path, const std::string& text);
 // never reads before the other's write has landed. It is the kernel's flock on the folder itself:
 // a folder is never renamed over (a saved file is, by every save, so a lock on the file would be
 // lost with it), nothing is made in the player's folder for it, and the kernel lets go when the
-// holder ends, so a copy killed while holding it blocks nobody. It waits up to waitMillis for
-// another holder (one stopped mid-step must not freeze the game); past that, or where the folder
-// cannot be locked (some network file systems refuse), it goes on without the lock: a save is never
-// refused for the lock's sake. Locks on one folder exclude each other within one process too.
-constexpr int FOLDER_LOCK_WAIT_MILLIS = 5000;
+// holder ends, so a copy killed while holding it blocks nobody. It holds between copies on one
+// machine only: two machines sharing a network folder do not see each other's flock. Locks on one
+// folder exclude each other within one process too.
+// It waits up to waitMillis, by the clock, for another holder, then gives up: busy() says so, and
+// the caller decides what waits (the frame never should). Where the folder cannot be locked at all
+// (it cannot be opened, or a file system refuses flock) it is neither held nor busy: the caller
+// goes on without it.
 class FolderLock {
  public:
-  explicit FolderLock(const std::string& path, int waitMillis = FOLDER_LOCK_WAIT_MILLIS);
+  explicit FolderLock(const std::string& path, int waitMillis = 0);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool held() const { return fd_ >= 0; }
+  // Another holder kept it for the whole wait.
+  bool busy() const { return busy_; }
 
  private:
   int fd_ = -1;
+  bool busy_ = false;
 };
 // Writes the whole text as a new file named head + n + tail, n the first number from first up
 // that no entry in the folder holds, and returns that path. Nothing is ever replaced, and two

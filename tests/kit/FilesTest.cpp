@@ -160,8 +160,8 @@ TEST_F(FilesTest, ASaveClearsOnlyItsFilesStaleTemporaries) {
 }
 
 // A folder's lock has one holder at a time, another process or the same one; a holder killed while
-// holding it blocks nobody; one that never lets go is waited for only so long; the lock makes
-// nothing in the folder.
+// holding it blocks nobody; one that never lets go is waited for only so long, and told as busy;
+// a folder that cannot be locked is neither held nor busy; the lock makes nothing in the folder.
 TEST_F(FilesTest, AFolderLockHasOneHolderAndGoesWithIt) {
   const std::string file = p("s.dat");
   int ready[2];
@@ -175,14 +175,22 @@ TEST_F(FilesTest, AFolderLockHasOneHolderAndGoesWithIt) {
   char got = 0;
   EXPECT_EQ(::read(ready[0], &got, 1), 1);
   ::close(ready[0]);
-  EXPECT_FALSE(kit::Files::FolderLock(file, 20).held()) << "held by the other process";
+  {
+    const kit::Files::FolderLock waited(file, 20);
+    EXPECT_FALSE(waited.held()) << "held by the other process";
+    EXPECT_TRUE(waited.busy());
+  }
   ASSERT_EQ(holder.kill(), "");
   {
     const kit::Files::FolderLock lock(file, 0);
     EXPECT_TRUE(lock.held()) << "left behind by a killed holder";
-    EXPECT_FALSE(kit::Files::FolderLock(file, 20).held()) << "held within this process";
+    EXPECT_FALSE(lock.busy());
+    EXPECT_TRUE(kit::Files::FolderLock(file, 20).busy()) << "held within this process";
   }
   EXPECT_TRUE(kit::Files::FolderLock(file, 0).held());
+  const kit::Files::FolderLock nowhere(p("gone/s.dat"));
+  EXPECT_FALSE(nowhere.held());
+  EXPECT_FALSE(nowhere.busy());
   EXPECT_TRUE(kit::Files::readDirectory(dir.string()).empty());
 }
 
