@@ -1,5 +1,7 @@
 #include "engine/Main.h"
 
+#include <cstdio>
+
 #include "engine/Dorodiruv.h"
 #include "engine/FPS_Mem.h"
 #include "engine/Joyz.h"
@@ -147,7 +149,10 @@ void Main::kDown(int code) {
 
 void Main::kUp(int code) { Keyz::set(code, false); }
 
-void Main::eFrame() { update(); }
+void Main::eFrame() {
+  Score::saveWaitingScore();
+  update();
+}
 
 void Main::begin() {
   if (firstScene) setScene(firstScene());
@@ -187,6 +192,14 @@ void Main::positionDebug() {
 }
 
 void Main::quitGame() { kit::Stage::get().requestExit(0); }
+
+void Main::finishSaves() {
+  if (!Score::finishWaitingScore())
+    std::fprintf(stderr,
+                 "Lumavex: the scores were not saved: another copy of the game kept %s busy "
+                 "for %d s\n",
+                 Score::PATH.c_str(), Score::EXIT_WAIT_MILLIS / 1000);
+}
 
 void Main::resetAll() {
   for (auto& [type, id] : g_stageListeners) kit::Stage::get().removeEventListener(type, id);

@@ -49,6 +49,9 @@ class Main : public kit::Sprite {
   static void main();
   // Drops the application root and every process-wide state (tests).
   static void resetAll();
+  // At exit: a score save still waiting for another copy of the game gets a last few seconds,
+  // and one that cannot land is told on stderr (the on-screen log goes with the window).
+  static void finishSaves();
 
  private:
   bool resizePending_ = false;

@@ -49,14 +49,12 @@ void OakLog::error(const std::string& text, int delay, const std::string& id) {
 }
 
 std::string OakLog::namesLine(const std::string& head, const std::vector<std::string>& names) {
-  // Characters of the debug fonts across the designed 940 px.
-  constexpr size_t LINE_CHARS = 115;
   const std::string more = ", ...";
   std::string out = head;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string next = (i ? ", " : "") + names[i];
     const size_t after = i + 1 < names.size() ? more.size() : 0;
-    if (i > 0 && out.size() + next.size() + after > LINE_CHARS) return out + more;
+    if (i > 0 && out.size() + next.size() + after > DEBUG_LINE_CHARS) return out + more;
     out += next;
   }
   return out;

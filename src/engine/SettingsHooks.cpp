@@ -12,10 +12,11 @@
 #include "settings/Settings.h"
 
 namespace {
-// Errors are red lines; notices go without the show flag, so they leave no line on screen.
-void logFileLine(const std::string& text, int frames, bool error) {
-  if (error) OakLog::error(text, frames);
-  else OakLog::log(text, frames, "", nullptr, false);
+// Errors are red lines and news white ones; notices go without the show flag, so they leave no
+// line on screen.
+void logFileLine(const std::string& text, int frames, SaveFile::Line kind) {
+  if (kind == SaveFile::Line::Error) OakLog::error(text, frames);
+  else OakLog::log(text, frames, "", nullptr, kind == SaveFile::Line::News);
 }
 
 std::string automaticCaption() { return Dorodiruv::AUTOMATIC; }

@@ -5,31 +5,30 @@
 #include <limits>
 #include <set>
 
+#include "kit/Clock.h"
 #include "kit/Error.h"
 #include "kit/Files.h"
+#include "text/ZovadaFonts.h"
 
 namespace SaveFile {
 namespace {
 using json = nlohmann::json;
 constexpr int ERROR_FRAMES = 300;
 constexpr int NOTICE_FRAMES = 60;
-constexpr std::size_t MAX_REASON = 200;
 
-// The reader's complaint may quote the damaged bytes; keep the log line short and printable.
-std::string printable(const std::string& text) {
+// The reader's complaint may quote the damaged bytes; keep the log line printable and within the
+// log's width, cut at a word with "..." where it runs past.
+std::string printable(const std::string& text, std::size_t room) {
   std::string out;
-  for (unsigned char c : text) {
-    if (out.size() >= MAX_REASON) {
-      out += "...";
-      break;
-    }
-    out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-  }
-  return out;
+  for (unsigned char c : text) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+  if (out.size() <= room) return out;
+  const std::size_t cut = out.rfind(' ', room - 3);
+  return out.substr(0, cut == std::string::npos || cut == 0 ? room - 3 : cut) + "...";
 }
 
-// The reader's complaint without its internal tag and stock phrases, so the line stays short:
-// "parse error at line 1, column 118: unexpected end of input; expected '}'".
+// What the reader says is wrong, in the player's terms: where, and the first clause of what. Its
+// internal tag, its stock phrases and the bytes it last read (damaged bytes mean nothing on
+// screen) are left out: "parse error at line 1, column 118: unexpected end of input".
 std::string readerText(const json::exception& e) {
   std::string text = e.what();
   if (!text.empty() && text[0] == '[') {
@@ -41,6 +40,8 @@ std::string readerText(const json::exception& e) {
     const auto dash = text.find(" - ", stock);
     if (dash != std::string::npos) text.erase(stock, dash + 3 - stock);
   }
+  const auto clause = text.find("; ");
+  if (clause != std::string::npos) text.erase(clause);
   return text;
 }
 
@@ -119,11 +120,15 @@ bool takeInt(const json& object, const char* key, int& into) {
 void setLogSink(LogSink sink) { g_sink = sink; }
 
 void logError(const std::string& text) {
-  if (g_sink) g_sink(text, ERROR_FRAMES, true);
+  if (g_sink) g_sink(text, ERROR_FRAMES, Line::Error);
 }
 
 void logNotice(const std::string& text) {
-  if (g_sink) g_sink(text, NOTICE_FRAMES, false);
+  if (g_sink) g_sink(text, NOTICE_FRAMES, Line::Notice);
+}
+
+void logNews(const std::string& text) {
+  if (g_sink) g_sink(text, ERROR_FRAMES, Line::News);
 }
 
 void write(const std::string& path, const std::string& text, const Messages& m) {
@@ -138,19 +143,6 @@ void write(const std::string& path, const std::string& text, const Messages& m) 
   } catch (const kit::KitError& e) {
     logError(m.saveError + e.what());
   }
-}
-
-void update(const std::string& path, const std::function<std::string(const json* onDisk)>& merge,
-            const Messages& m) {
-  const kit::Files::FolderLock lock(path);
-  json doc;
-  bool usable = false;
-  try {
-    usable = readObject(path, doc).empty();
-  } catch (...) {
-    // Nothing there, or nothing we may read: it adds nothing, and write() deals with it as ever.
-  }
-  write(path, merge(usable ? &doc : nullptr), m);
 }
 
 void release(const std::string& path) { heldFiles().erase(path); }
@@ -171,33 +163,33 @@ void keepAside(const std::string& path) {
   kit::Files::rename(path, badCopyName(path, 1));
 }
 
-void load(const std::string& path, const Messages& m, const std::function<void(const json&)>& apply,
-          const std::function<void()>& save) {
-  release(path);
-  if (!kit::Files::exists(path)) {
-    logNotice(m.creating + path);
-    save();
-    return;
-  }
-  std::string problem;
-  json doc;
+namespace {
+// What lies at a path, read by load()'s rules.
+struct Found {
+  enum { Nothing, Whole, Damaged, Unreadable } state = Nothing;
+  json doc;             // Whole: the file's object
+  std::string problem;  // Damaged: what is wrong with it
+};
+
+Found look(const std::string& path) {
+  Found f;
+  if (!kit::Files::exists(path)) return f;
   try {
-    problem = readObject(path, doc);
+    f.problem = readObject(path, f.doc);
+    f.state = f.problem.empty() ? Found::Whole : Found::Damaged;
   } catch (...) {
-    logError(m.readError);
-    // A file we may not read is still the player's: the first save moves it aside. A folder at
-    // the path is never moved; saves into it just fail.
-    if (kit::Files::exists(path) && !kit::Files::isDirectory(path)) heldFiles().insert(path);
-    return;
+    f.state = Found::Unreadable;
   }
-  if (problem.empty()) {
-    apply(doc);
-    logNotice(m.loaded + path);
-    return;
-  }
-  logError(m.parseError + printable(problem));
-  // Keep the damaged file for the player before it is replaced (moved, never read again); if that
-  // fails, it is left untouched and nothing is written over it.
+  return f;
+}
+
+// A damaged file: an error line says what is wrong, the file is kept aside for the player (moved,
+// never read again), then writeNew() writes the new one and a line says where the damaged file
+// went and whether the new one is there. Where it cannot be kept aside it is left untouched,
+// held, and nothing is written over it.
+void keepDamagedAside(const std::string& path, const Found& f, const Messages& m,
+                      const std::function<void()>& writeNew) {
+  logError(m.parseError + printable(f.problem, DEBUG_LINE_CHARS - m.parseError.size()));
   try {
     keepAside(path);
   } catch (...) {
@@ -205,11 +197,115 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
     heldFiles().insert(path);
     return;
   }
-  // The line comes after the save and says what it did: the damaged file was moved away, so a
-  // file at the path now is the new one. A failed save has just logged why.
-  save();
+  // The damaged file was moved away, so a file at the path now is the new one. A failed save has
+  // just logged why.
+  writeNew();
   logError("The damaged file is kept as " + badCopyName(path, 1) +
            (kit::Files::exists(path) ? "; a new one is written" : "; no new one could be written"));
+}
+
+// A file we may not read is still the player's: the first save moves it aside. A folder at the
+// path is never moved; saves into it just fail.
+void cannotRead(const std::string& path, const Messages& m) {
+  logError(m.readError);
+  if (kit::Files::exists(path) && !kit::Files::isDirectory(path)) heldFiles().insert(path);
+}
+}  // namespace
+
+void load(const std::string& path, const Messages& m, const std::function<void(const json&)>& apply,
+          const std::function<void()>& save) {
+  release(path);
+  const Found f = look(path);
+  switch (f.state) {
+    case Found::Nothing:
+      logNotice(m.creating + path);
+      save();
+      return;
+    case Found::Whole:
+      apply(f.doc);
+      logNotice(m.loaded + path);
+      return;
+    case Found::Damaged: keepDamagedAside(path, f, m, save); return;
+    case Found::Unreadable: cannotRead(path, m); return;
+  }
+}
+
+SharedFile::SharedFile(const std::string& path, Messages m, std::string waiting, Hooks hooks)
+    : path_(path), m_(std::move(m)), waitingLine_(std::move(waiting)), hooks_(std::move(hooks)) {}
+
+void SharedFile::load() {
+  release(path_);
+  loadOwed_ = true;
+  if (attempt(0)) return;
+  const Found f = look(path_);
+  if (f.state != Found::Whole || saveOwed_) return;
+  hooks_.apply(f.doc);
+  logNotice(m_.loaded + path_);
+  loadOwed_ = false;
+}
+
+void SharedFile::save() {
+  saveOwed_ = true;
+  attempt(0);
+}
+
+void SharedFile::retry() {
+  if (!waiting() || attempt(0) || told_) return;
+  if (kit::Clock::seconds() - waitingSince_ < WAIT_LINE_SECONDS) return;
+  told_ = true;
+  logNews(waitingLine_);
+}
+
+bool SharedFile::finish(int waitMillis) { return !waiting() || attempt(waitMillis); }
+
+void SharedFile::reset() {
+  loadOwed_ = saveOwed_ = told_ = false;
+  release(path_);
+}
+
+bool SharedFile::attempt(int waitMillis) {
+  const kit::Files::FolderLock lock(path_, waitMillis);
+  if (lock.busy()) {
+    if (waitingSince_ < 0) waitingSince_ = kit::Clock::seconds();
+    return false;
+  }
+  // Held, or a folder that cannot be locked at all (the step goes on without it).
+  const bool loading = loadOwed_, saving = saveOwed_;
+  loadOwed_ = saveOwed_ = told_ = false;
+  waitingSince_ = -1;
+  step(loading, saving);
+  return true;
+}
+
+void SharedFile::step(bool loading, bool saving) {
+  const auto writeNew = [this] { write(path_, hooks_.text(), m_); };
+  const Found f = look(path_);
+  switch (f.state) {
+    case Found::Nothing:
+      if (loading) logNotice(m_.creating + path_);
+      writeNew();
+      return;
+    case Found::Whole:
+      release(path_);  // whatever an earlier load left in place has since been replaced
+      if (!saving) {
+        hooks_.apply(f.doc);
+        logNotice(m_.loaded + path_);
+        return;
+      }
+      hooks_.keepHigher(f.doc);
+      writeNew();
+      if (loading) logNotice(m_.loaded + path_);
+      return;
+    case Found::Damaged:
+      // One an earlier load could not keep aside is tried again by write(), which says so.
+      if (heldFiles().count(path_)) writeNew();
+      else keepDamagedAside(path_, f, m_, writeNew);
+      return;
+    case Found::Unreadable:
+      if (loading) cannotRead(path_, m_);
+      if (saving) writeNew();
+      return;
+  }
 }
 
 }  // namespace SaveFile

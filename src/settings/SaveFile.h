@@ -36,30 +36,24 @@ bool readFlag(const nlohmann::json& object, const char* key);
 bool takeInt(const nlohmann::json& object, const char* key, int& into);
 
 // Where the lines go. The settings know nothing of the screen: the engine points this at its
-// on-screen log when it starts, errors red and shown, notices passed without the show flag. Unset,
-// the lines go nowhere.
-using LogSink = void (*)(const std::string& text, int frames, bool error);
+// on-screen log when it starts: errors red and shown, news in white and shown, notices passed
+// without the show flag. Unset, the lines go nowhere.
+enum class Line { Error, News, Notice };
+using LogSink = void (*)(const std::string& text, int frames, Line kind);
 void setLogSink(LogSink sink);
 
 // Red line on the on-screen log (shown for 300 frames).
 void logError(const std::string& text);
 // Notice: passed to the log without the show flag, so it leaves no line on screen.
 void logNotice(const std::string& text);
+// A shown line in white, for news that is no error (shown for 300 frames).
+void logNews(const std::string& text);
 
 // Writes text as the whole file: temporary file in the same folder, flushed, renamed over the old
 // one, so a crash or a full disk leaves the old file whole. A failure of the file layer is logged
 // and otherwise ignored. A file that load() had to leave where it lay is first kept aside
 // (keepAside); while that fails, nothing is written over it.
 void write(const std::string& path, const std::string& text, const Messages& m);
-// write() for a file that two copies of the game may both change, so that neither loses what the
-// other saved. Under the folder's lock (kit::Files::FolderLock, which also keeps two copies'
-// updates apart) the file is read as it is now, by load()'s rules, and merge() makes the text to
-// write from it: it gets the file's object, or nullptr when nothing usable is there (no file, a
-// damaged or unreadable one, which adds nothing and which write() handles as ever). Then the text
-// is written as write() does, still under the lock.
-void update(const std::string& path,
-            const std::function<std::string(const nlohmann::json* onDisk)>& merge,
-            const Messages& m);
 // Forgets that load() left the file at path in place (the stores' resets call it).
 void release(const std::string& path);
 
@@ -84,5 +78,60 @@ void keepAside(const std::string& path);
 void load(const std::string& path, const Messages& m,
           const std::function<void(const nlohmann::json&)>& apply,
           const std::function<void()>& save);
+
+// A file that two copies of the game started in one folder may both change (score.dat). Every
+// step on it, the start-up load and each save, runs under the folder's lock
+// (kit::Files::FolderLock) and works from the file as it is under the lock: a save keeps what the
+// other copy saved meanwhile, and a damaged file, found at start-up or at a save, is kept aside by
+// one copy only, as load() keeps it, before the new file is written. A step never waits for the
+// other copy: while that one holds the lock (a slow disk, a copy stopped mid-save) the step is
+// owed, and retry(), once a frame, carries it out on the first frame the lock is free.
+class SharedFile {
+ public:
+  struct Hooks {
+    // Takes the file's values at start-up (the file is the whole truth then).
+    std::function<void(const nlohmann::json& onDisk)> apply;
+    // Raises the values in memory to the file's where the file's are higher.
+    std::function<void(const nlohmann::json& onDisk)> keepHigher;
+    // The values in memory as the file's text.
+    std::function<std::string()> text;
+  };
+  // path is read at each step (tests point it elsewhere). waiting: the line shown once a step has
+  // waited WAIT_LINE_SECONDS for the lock.
+  SharedFile(const std::string& path, Messages m, std::string waiting, Hooks hooks);
+
+  // The start-up load, with load()'s cases. While the other copy holds the lock a whole file is
+  // still read at once (saves replace it in one rename, so it is never seen half written); nothing
+  // there, or a damaged or unreadable file, waits for the lock as a save does.
+  void load();
+  // Writes the values in memory, first raised to what the file holds.
+  void save();
+  // Once a frame: the owed step, if the lock is free now.
+  void retry();
+  // At exit: an owed step's last chance, waiting up to waitMillis for the lock. False when the
+  // step could not be done.
+  bool finish(int waitMillis);
+  bool waiting() const { return loadOwed_ || saveOwed_; }
+  // Nothing owed, nothing held (the stores' resets).
+  void reset();
+
+  static constexpr double WAIT_LINE_SECONDS = 2.0;
+
+ private:
+  // The owed steps under the lock, when it can be had within waitMillis; false when the other
+  // copy holds it.
+  bool attempt(int waitMillis);
+  void step(bool loading, bool saving);
+
+  const std::string& path_;
+  Messages m_;
+  std::string waitingLine_;
+  Hooks hooks_;
+  bool loadOwed_ = false, saveOwed_ = false;
+  // When the owed step first found the lock taken (seconds on kit::Clock), and whether the line
+  // has been shown for this wait.
+  double waitingSince_ = -1;
+  bool told_ = false;
+};
 
 }  // namespace SaveFile

@@ -10,13 +10,6 @@
 namespace {
 constexpr int STAGE_COUNT = 5;
 
-const SaveFile::Messages& messages() {
-  static const SaveFile::Messages m{"Creating new score file: ", "Score file loaded: ",
-                                    "Error loading score: ",     "Error loading score file.",
-                                    "Score saved to: ",          "Error saving score: "};
-  return m;
-}
-
 // The score file's values, one line each in the file's order: the key, the static, the start-up
 // value and the least it may hold. No run scores below 0 and the first stage is always open, so
 // values past those bounds (a hand-edited or damaged file) are brought back to them on load: a
@@ -65,12 +58,21 @@ std::string toText() {
 }
 
 // Another copy of the game in the same folder may have saved a record or an unlock since this one
-// loaded: the higher of each value in memory and on disk is kept, in memory (so the statistics and
-// stage pages show it) and in the file. A value missing on disk reads 0 and so adds nothing.
-std::string mergedText(const nlohmann::json* onDisk) {
-  if (onDisk)
-    for (const Value& v : VALUES) *v.value = std::max(*v.value, SaveFile::readInt(*onDisk, v.key));
-  return toText();
+// loaded: each value in memory is raised to the file's where that is higher, so the statistics and
+// stage pages show it and the next write keeps it. A value missing on disk reads 0 and so adds
+// nothing.
+void keepHigher(const nlohmann::json& onDisk) {
+  for (const Value& v : VALUES) *v.value = std::max(*v.value, SaveFile::readInt(onDisk, v.key));
+}
+
+SaveFile::SharedFile& file() {
+  static SaveFile::SharedFile f(
+      Score::PATH,
+      {"Creating new score file: ", "Score file loaded: ", "Error loading score: ",
+       "Error loading score file.", "Score saved to: ", "Error saving score: "},
+      "Score not saved yet: another copy of the game is saving. It is saved once that one is done.",
+      {apply, keepHigher, toText});
+  return f;
 }
 }  // namespace
 
@@ -87,7 +89,7 @@ std::string Score::PATH = "score.dat";
 const bool resetRegistered = kit::Resets::add(&Score::resetDefaults);
 
 void Score::resetDefaults() {
-  SaveFile::release(PATH);
+  file().reset();
   for (const Value& v : VALUES) *v.value = v.initial;
   PATH = "score.dat";
 }
@@ -114,14 +116,33 @@ void Score::setScore(std::optional<GameDifficulty> difficulty, int character, in
   saveScore();
 }
 
-int Score::getStageUnlock(int character) {
+bool Score::keepRecord(std::optional<GameDifficulty> difficulty, int character, int score) {
+  int* s = difficulty ? slot(*difficulty, character) : nullptr;
+  if (!s || score <= *s) return false;
+  *s = score;
+  return true;
+}
+
+bool Score::openStages(int character, int unlock) {
+  if (unlockOf(character) >= unlock) return false;
+  unlockOf(character) = unlock;
+  return true;
+}
+
+int& Score::unlockOf(int character) {
   return character == 1 ? char1_stage_unlock : char2_stage_unlock;
 }
+
+int Score::getStageUnlock(int character) { return unlockOf(character); }
 
 bool Score::isStageUnlocked(int character, int stage) {
   return stage >= 1 && stage <= STAGE_COUNT && stage <= getStageUnlock(character);
 }
 
-void Score::saveScore() { SaveFile::update(PATH, mergedText, messages()); }
+void Score::saveScore() { file().save(); }
 
-void Score::loadScore() { SaveFile::load(PATH, messages(), apply, saveScore); }
+void Score::loadScore() { file().load(); }
+
+void Score::saveWaitingScore() { file().retry(); }
+
+bool Score::finishWaitingScore(int waitMillis) { return file().finish(waitMillis); }

@@ -1,7 +1,13 @@
 #pragma once
 // The game's seven bitmap fonts, built once at start-up before any text exists. Until init runs
 // the statics are null.
+#include <cstddef>
+
 #include "text/ZovadaFont.h"
+
+// Characters of the debug fonts across the designed 940 px: the most an on-screen log line shows
+// at the narrowest window.
+constexpr std::size_t DEBUG_LINE_CHARS = 115;
 
 class ZovadaFonts {
  public:

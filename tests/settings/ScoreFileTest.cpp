@@ -2,12 +2,17 @@
 // copies of the game saving records into one folder.
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 
 #include "TempFolder.h"
+#include "kit/Clock.h"
 #include "kit/Files.h"
 #include "settings/SaveFile.h"
 #include "settings/Score.h"
 #include "support/TwoCopies.h"
+#include "text/ZovadaFonts.h"
 
 using namespace settings_test;
 
@@ -18,6 +23,61 @@ const std::string RECORDS =
     R"({"char1_highscore_easy":1200,"char1_highscore_normal":34567,"char1_highscore_hard":3,)"
     R"("char2_highscore_easy":2147483647,"char2_highscore_normal":12345,"char2_highscore_hard":9,)"
     R"("char1_stage_unlock":6,"char2_stage_unlock":3})";
+
+// What a copy of the game does as it quits: a save that waits for the other copy gets its last
+// chance. One that still cannot land fails the copy's work.
+void landWaitingSave() {
+  if (!Score::finishWaitingScore()) throw kit::FileError("the last save never found its turn");
+}
+
+// Another copy of the game in its turn at score.dat, as in a save on a slow disk: a process that
+// takes the folder's lock, does `meanwhile` (what that copy writes), and lets go when told, or
+// after holdMillis by itself.
+class OtherCopysTurn {
+ public:
+  explicit OtherCopysTurn(const std::function<void()>& meanwhile = {}, int holdMillis = -1) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(letGo_) != 0) std::abort();
+    child_ = std::make_unique<testing_support::ForkedChild>([&] {
+      ::close(ready[0]);
+      ::close(letGo_[1]);
+      const kit::Files::FolderLock lock("score.dat");
+      if (!lock.held()) throw std::runtime_error("the folder's lock was not free");
+      if (meanwhile) meanwhile();
+      (void)!::write(ready[1], "x", 1);
+      if (holdMillis >= 0) {
+        ::usleep(static_cast<useconds_t>(holdMillis) * 1000);
+      } else {
+        char b;
+        (void)!::read(letGo_[0], &b, 1);  // returns once the parent closes its end
+      }
+    });
+    ::close(ready[1]);
+    ::close(letGo_[0]);
+    char b = 0;
+    EXPECT_EQ(::read(ready[0], &b, 1), 1) << "the other copy never took its turn";
+    ::close(ready[0]);
+  }
+  ~OtherCopysTurn() { end(); }
+  // Lets go of the lock and ends.
+  void end() {
+    if (letGo_[1] < 0) return;
+    ::close(letGo_[1]);
+    letGo_[1] = -1;
+    EXPECT_EQ(child_->wait(), "");
+  }
+
+ private:
+  int letGo_[2] = {-1, -1};
+  std::unique_ptr<testing_support::ForkedChild> child_;
+};
+
+// A clock the test moves, in place of the real one while it lives.
+struct MovedClock {
+  double now = 1000;
+  MovedClock() { kit::Clock::setSecondsSource([this] { return now; }); }
+  ~MovedClock() { kit::Clock::setSecondsSource({}); }
+};
 
 void expectScoreDefaults() {
   for (int ch : {1, 2})
@@ -283,9 +343,10 @@ TEST_F(ScoreFile, ARecordAnotherCopySavedSurvivesThisCopysSave) {
   EXPECT_TRUE(shown().empty());
 }
 
-// A file damaged on disk after the load (never by a save, which lands whole) adds nothing: the
-// save writes the values in memory over it, as a save always did.
-TEST_F(ScoreFile, DamagedFileAtSaveTimeAddsNothing) {
+// A file damaged on disk after the load (another program, a disk fault) is found at the next save:
+// it is kept aside whole as a damaged file found at start-up is, with the same lines, and the new
+// file holds what this copy holds, nothing of the damaged one.
+TEST_F(ScoreFile, DamagedFileAtSaveTimeIsKeptAside) {
   const std::vector<std::pair<const char*, std::string>> damaged = {
       {"truncated", R"({"char1_highscore_easy":999999,"char1_high)"},
       {"list", "[999999]"},
@@ -302,12 +363,40 @@ TEST_F(ScoreFile, DamagedFileAtSaveTimeAddsNothing) {
     writeFile("score.dat", RECORDS);
     Score::loadScore();
     writeFile("score.dat", text);
+    const size_t before = shown().size();
     Score::setScore(GameDifficulty::Hard, 1, 50);
     EXPECT_EQ(readFile("score.dat"), expected);
     EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 1200);
-    EXPECT_FALSE(fs::exists("score.dat.bad"));
+    EXPECT_EQ(readFile("score.dat.bad"), text);
+    const auto all = shown();
+    ASSERT_EQ(all.size(), before + 2);
+    EXPECT_EQ(all[before].rfind("Error loading score: ", 0), 0u) << all[before];
+    EXPECT_EQ(all.back(), "The damaged file is kept as score.dat.bad; a new one is written");
+    std::filesystem::remove("score.dat.bad");
   }
-  EXPECT_TRUE(shown().empty());
+}
+
+// Every line a damaged file puts on the log fits the log's width at the narrowest window, and
+// still says where the damage is and what it is, with none of the damaged bytes.
+TEST_F(ScoreFile, DamagedFileLinesFitTheLog) {
+  const std::string full = RECORDS.substr(0, RECORDS.size() - 6);  // cut inside the last key
+  const std::string cases[] = {full, "{\"a\":\"abc\ndef\"}", full.substr(0, 150) + ",xxxxx",
+                               "\xff\xfe junk"};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    resetStores();
+    writeFile("score.dat", text);
+    const size_t before = shown().size();
+    Score::loadScore();
+    const auto all = shown();
+    ASSERT_EQ(all.size(), before + 2);
+    for (size_t i = before; i < all.size(); ++i) {
+      EXPECT_LE(all[i].size(), DEBUG_LINE_CHARS) << all[i];
+      EXPECT_EQ(all[i].find("last read"), std::string::npos) << all[i];
+    }
+    EXPECT_EQ(all[before].rfind("Error loading score: parse error at line ", 0), 0u) << all[before];
+    std::filesystem::remove("score.dat.bad");
+  }
 }
 
 // Two copies started from one score.dat each clear a stage: Rosa's record and her next stage in
@@ -328,9 +417,10 @@ TEST_F(ScoreFile, TwoCopiesStartedTogetherEachKeepTheOthersResult) {
         1,
         [](int copy, int) {
           const int pilot = copy + 1;
-          Score::setScore(GameDifficulty::Easy, pilot, pilot == 1 ? 11721 : 11878);
-          (pilot == 1 ? Score::char1_stage_unlock : Score::char2_stage_unlock) = 2;
+          Score::keepRecord(GameDifficulty::Easy, pilot, pilot == 1 ? 11721 : 11878);
+          Score::openStages(pilot, 2);
           Score::saveScore();
+          landWaitingSave();
           return std::string("score.dat");
         },
         c.release);
@@ -376,6 +466,8 @@ TEST_F(ScoreFile, TwoCopiesKeepEachOthersRecords) {
         opened = unlock(round, copy, character);
         Score::saveScore();
       }
+      Score::saveWaitingScore();  // a frame between results
+      if (slot + 1 == SLOTS) landWaitingSave();
       for (const auto& line : shown())
         if (line.rfind("Error", 0) == 0) throw kit::FileError(line);
       return std::string("score.dat");
@@ -399,4 +491,134 @@ TEST_F(ScoreFile, TwoCopiesKeepEachOthersRecords) {
             R"("char2_highscore_normal":1945,"char2_highscore_hard":1955,)"
             R"("char1_stage_unlock":6,"char2_stage_unlock":5})");
   EXPECT_EQ(kit::Files::readDirectory("."), std::vector<std::string>{"score.dat"});
+}
+
+// A result recorded while the other copy has its turn at score.dat (its flush held by a slow disk)
+// never waits for that turn and never writes without it: the file is the other copy's while its
+// turn lasts, a line says so after two seconds (once), and the first frame after the turn lands
+// this copy's result beside what the other wrote meanwhile.
+TEST_F(ScoreFile, AResultWaitsForTheOtherCopysTurnAndLandsAfterIt) {
+  Score::loadScore();
+  MovedClock clock;
+  const std::string others =
+      R"({"char1_highscore_easy":0,"char1_highscore_normal":0,"char1_highscore_hard":0,)"
+      R"("char2_highscore_easy":11878,"char2_highscore_normal":0,"char2_highscore_hard":0,)"
+      R"("char1_stage_unlock":1,"char2_stage_unlock":2})";
+  {
+    OtherCopysTurn other([&] { kit::Files::writeText("score.dat", others); });
+    Score::keepRecord(GameDifficulty::Easy, 1, 11721);
+    Score::openStages(1, 2);
+    Score::saveScore();
+    EXPECT_EQ(readFile("score.dat"), others) << "written in the other copy's turn";
+    EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 1), 11721) << "the pages show it meanwhile";
+    clock.now += 1.9;
+    Score::saveWaitingScore();
+    EXPECT_TRUE(shown().empty());
+    clock.now += 0.2;
+    for (int frame = 0; frame < 3; ++frame) Score::saveWaitingScore();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Score not saved yet: another copy of the game is "
+                                                "saving. It is saved once that one is done."});
+    EXPECT_EQ(readFile("score.dat"), others);
+    other.end();
+  }
+  Score::saveWaitingScore();  // the first frame after
+  EXPECT_EQ(readFile("score.dat"),
+            R"({"char1_highscore_easy":11721,"char1_highscore_normal":0,"char1_highscore_hard":0,)"
+            R"("char2_highscore_easy":11878,"char2_highscore_normal":0,"char2_highscore_hard":0,)"
+            R"("char1_stage_unlock":2,"char2_stage_unlock":2})");
+  EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 2), 11878);
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_TRUE(Score::finishWaitingScore(0)) << "nothing waits any more";
+}
+
+// A copy that quits while its result waits gives it a last chance: it lands if the other copy's
+// turn ends within it, and otherwise the exit is told it could not (the file is left whole).
+TEST_F(ScoreFile, AtExitAWaitingResultGetsABoundedLastChance) {
+  Score::loadScore();
+  {
+    OtherCopysTurn forGood;
+    Score::setScore(GameDifficulty::Hard, 2, 640);
+    EXPECT_FALSE(Score::finishWaitingScore(50));
+    EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
+  }
+  {
+    OtherCopysTurn briefly({}, 200);
+    Score::setScore(GameDifficulty::Hard, 1, 320);
+    EXPECT_TRUE(Score::finishWaitingScore());
+  }
+  EXPECT_NE(readFile("score.dat").find(R"("char1_highscore_hard":320,)"), std::string::npos);
+  EXPECT_NE(readFile("score.dat").find(R"("char2_highscore_hard":640,)"), std::string::npos);
+}
+
+// A copy that starts while the other copy has its turn reads a whole file at once (saves replace
+// it in one rename); nothing there, or a damaged file, waits for the turn to end: nothing is moved
+// or written meanwhile, then the file is made, or the damaged one kept aside once, whole.
+TEST_F(ScoreFile, AStartInTheOtherCopysTurnMovesNothingUntilItEnds) {
+  const std::string damaged = RECORDS.substr(0, 100);
+  const struct {
+    const char* name;
+    std::string text;  // empty: no file
+  } cases[] = {{"whole file", RECORDS}, {"damaged file", damaged}, {"no file", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetStores();
+    for (const char* f : {"score.dat", "score.dat.bad"}) std::filesystem::remove(f);
+    if (!c.text.empty()) writeFile("score.dat", c.text);
+    const size_t before = shown().size();
+    {
+      OtherCopysTurn other;
+      Score::loadScore();
+      EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), c.text == RECORDS ? 34567 : 0);
+      EXPECT_EQ(fs::exists("score.dat"), !c.text.empty());
+      if (!c.text.empty()) {
+        EXPECT_EQ(readFile("score.dat"), c.text);
+      }
+      EXPECT_FALSE(fs::exists("score.dat.bad"));
+      EXPECT_EQ(shown().size(), before);
+    }
+    Score::saveWaitingScore();
+    EXPECT_EQ(readFile("score.dat"), c.text == RECORDS ? RECORDS : DEFAULT_SCORE);
+    EXPECT_EQ(fs::exists("score.dat.bad"), c.text == damaged);
+    if (c.text == damaged) {
+      EXPECT_EQ(readFile("score.dat.bad"), damaged);
+      EXPECT_EQ(shown().size(), before + 2);
+      EXPECT_EQ(shown().back(), "The damaged file is kept as score.dat.bad; a new one is written");
+    }
+  }
+}
+
+// Two copies started at the same moment on a damaged score.dat: exactly one keeps it aside, whole,
+// and says so; the other reads the new file and says nothing. Twenty starts, so the copies meet in
+// every order.
+TEST_F(ScoreFile, TwoCopiesStartingOnADamagedFileKeepItAsideOnce) {
+  const std::string damaged = RECORDS.substr(0, 100);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+    writeFile("score.dat", damaged);
+    // Each copy's lines, in place of a path.
+    const auto copies = testing_support::runTwoCopies(1, [this](int, int) {
+      Score::loadScore();
+      landWaitingSave();
+      std::string lines;
+      for (const auto& line : shown()) lines += line + "|";
+      return lines;
+    });
+    std::vector<std::string> lines;
+    for (const auto& copy : copies) {
+      ASSERT_EQ(copy.size(), 1u);
+      lines.push_back(copy[0].path);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1].rfind("Error loading score: parse error", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("|The damaged file is kept as score.dat.bad; a new one is written|"),
+              std::string::npos)
+        << lines[1];
+    EXPECT_EQ(readFile("score.dat.bad"), damaged);
+    EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
+    auto names = kit::Files::readDirectory(".");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"score.dat", "score.dat.bad"}));
+  }
 }
