@@ -25,20 +25,14 @@ StageTally tallyStage(RunState& run) {
 
 void storeStageResult(const GameScene& game, int finalScore) {
   if (game.playingReplay()) return;
-  const auto difficulty = GameDataMeister::getCurrentDifficulty();
-  const int character = game.field.player->char_;
-  if (finalScore > Score::getScore(difficulty, character))
-    Score::setScore(difficulty, character, finalScore);
+  const bool record = Score::keepRecord(GameDataMeister::getCurrentDifficulty(),
+                                        game.field.player->char_, finalScore);
   // The level index is the number of the stage just cleared: clearing stage i opens i + 1.
-  const int stage = GameDataMeister::currentLevelIndex + 1;
-  if (GameDataMeister::character == 1 && Score::char1_stage_unlock < stage) {
-    Score::char1_stage_unlock = stage;
-    Score::saveScore();
-  }
-  if (GameDataMeister::character == 2 && Score::char2_stage_unlock < stage) {
-    Score::char2_stage_unlock = stage;
-    Score::saveScore();
-  }
+  const int pilot = GameDataMeister::character;
+  const bool opened = (pilot == 1 || pilot == 2) &&
+                      Score::openStages(pilot, GameDataMeister::currentLevelIndex + 1);
+  // One save for both, so that a save that fails says so once.
+  if (record || opened) Score::saveScore();
 }
 
 void PlainHud::onDeath() {

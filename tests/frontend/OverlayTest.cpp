@@ -685,6 +685,21 @@ TEST_F(OverlayTest, StageUnlockOnlyRisesAndNeverDuringPlayback) {
   EXPECT_EQ(button(done->rows, 0).y, 0);
 }
 
+// A stage clear that both beats the record and opens the next stage saves once: a save that
+// fails (a folder in the score file's place) says so in one red line, not one for each.
+TEST_F(OverlayTest, AFailedSaveAtAStageClearIsToldOnce) {
+  Score::resetDefaults();
+  std::filesystem::remove(Score::PATH);
+  std::filesystem::create_directory(Score::PATH);
+  startStage(1, 2);
+  hud->score = 9000;
+  scene->endLevel();
+  std::filesystem::remove(Score::PATH);
+  EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), 13500);
+  EXPECT_EQ(Score::char1_stage_unlock, 3);
+  EXPECT_EQ(logCount("Error saving score: ", ZovadaFonts::debug_red), 1);
+}
+
 TEST_F(OverlayTest, DeathAndStageEndInOneTickOpenOnlyOneOverlay) {
   // The last health point goes, then the script runs out in the same tick: game over only.
   startStage();
