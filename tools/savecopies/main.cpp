@@ -104,8 +104,8 @@ int unlockAt(int copy, int i, int writes) {
 
 // Error lines of the score's saves; a copy's save that adds one failed.
 std::vector<std::string> g_errors;
-void keepErrors(const std::string& text, int, bool error) {
-  if (error) g_errors.push_back(text);
+void keepErrors(const std::string& text, int, SaveFile::Line kind) {
+  if (kind == SaveFile::Line::Error) g_errors.push_back(text);
 }
 
 struct Tally {
@@ -161,6 +161,10 @@ void scoreRound(const Options& o, Tally& t) {
       unlock = unlockAt(copy, i, writes);
       Score::saveScore();
     }
+    // A save that found the other copy's turn waits for a later frame, the last for the exit.
+    Score::saveWaitingScore();
+    if (i + 1 == writes && !Score::finishWaitingScore())
+      throw kit::FileError("the last save found the other copy's turn for good");
     if (g_errors.size() > before) throw kit::FileError(g_errors.back());
     return Score::PATH;
   });
@@ -234,15 +238,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumavex_savecopies: %s\n%s\n", wrong.c_str(), USAGE);
     return 2;
   }
+  // The folder it was started in, to go back to; one removed meanwhile has no path.
+  std::error_code here;
+  const fs::path started = fs::current_path(here);
+  if (here) {
+    std::fprintf(stderr, "FAILED: the folder it was started in is gone: %s\n",
+                 here.message().c_str());
+    return 1;
+  }
   // Our own fresh folder inside the one given: nothing that was there before is touched.
-  std::string name = (fs::path(o.folder) / "lumavex-savecopies-XXXXXX").string();
+  std::string name =
+      ((started / o.folder).lexically_normal() / "lumavex-savecopies-XXXXXX").string();
   if (!::mkdtemp(name.data())) {
     std::fprintf(stderr, "FAILED: cannot make a scratch folder in %s: %s\n", o.folder.c_str(),
                 std::strerror(errno));
     return 1;
   }
-  const fs::path scratch = fs::absolute(name);
-  const fs::path started = fs::current_path();
+  const fs::path scratch = name;
   std::printf("working in %s (removed at the end)\n", scratch.c_str());
   std::fflush(stdout);
 
@@ -252,8 +264,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     wrong = std::string("stopped: ") + e.what();
   }
-  fs::current_path(started);
   std::error_code ec;
+  fs::current_path(started, ec);  // gone meanwhile: the scratch folder goes all the same
   fs::remove_all(scratch, ec);
   if (ec) {
     if (!wrong.empty()) wrong += "; ";
