@@ -38,6 +38,7 @@
 #include "stage/Level.h"
 #include "stage/Replay.h"
 #include "support/Headless.h"
+#include "support/OtherCopysTurn.h"
 #include "text/ZovadaFonts.h"
 #include "text/ZovadaTextField.h"
 #include "ui/menu/MenuButton.h"
@@ -698,6 +699,31 @@ TEST_F(OverlayTest, AFailedSaveAtAStageClearIsToldOnce) {
   EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), 13500);
   EXPECT_EQ(Score::char1_stage_unlock, 3);
   EXPECT_EQ(logCount("Error saving score: ", ZovadaFonts::debug_red), 1);
+}
+
+// A stage cleared while another copy of the game has its turn at score.dat (a slow disk): the
+// tally plays on, frame after frame, the file stays the other copy's, a line says the save waits,
+// and the first frame after that turn lands the result.
+TEST_F(OverlayTest, AStageClearInTheOtherCopysTurnLandsOnTheFirstFrameAfterIt) {
+  Score::resetDefaults();
+  std::filesystem::remove(Score::PATH);
+  Score::saveScore();
+  const std::string untouched = kit::Files::readText(Score::PATH);
+  startStage(1, 1);
+  {
+    testing_support::OtherCopysTurn other(Score::PATH);
+    hud->score = 9000;
+    scene->endLevel();
+    EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), 13500);
+    runFor(3.1);
+    EXPECT_TRUE(done->menu->visible);
+    EXPECT_EQ(kit::Files::readText(Score::PATH), untouched);
+    EXPECT_EQ(logCount("Score not saved yet: another copy of the game is saving."), 1);
+    other.end();
+  }
+  step();
+  EXPECT_NE(kit::Files::readText(Score::PATH).find(R"("char1_highscore_normal":13500,)"),
+            std::string::npos);
 }
 
 TEST_F(OverlayTest, DeathAndStageEndInOneTickOpenOnlyOneOverlay) {

@@ -2,19 +2,18 @@
 // copies of the game saving records into one folder.
 #include <algorithm>
 #include <climits>
-#include <functional>
-#include <memory>
-#include <stdexcept>
 
 #include "TempFolder.h"
-#include "kit/Clock.h"
 #include "kit/Files.h"
 #include "settings/SaveFile.h"
 #include "settings/Score.h"
+#include "support/ManualClock.h"
+#include "support/OtherCopysTurn.h"
 #include "support/TwoCopies.h"
 #include "text/ZovadaFonts.h"
 
 using namespace settings_test;
+using testing_support::OtherCopysTurn;
 
 namespace {
 class ScoreFile : public TempFolder {};
@@ -29,55 +28,6 @@ const std::string RECORDS =
 void landWaitingSave() {
   if (!Score::finishWaitingScore()) throw kit::FileError("the last save never found its turn");
 }
-
-// Another copy of the game in its turn at score.dat, as in a save on a slow disk: a process that
-// takes the folder's lock, does `meanwhile` (what that copy writes), and lets go when told, or
-// after holdMillis by itself.
-class OtherCopysTurn {
- public:
-  explicit OtherCopysTurn(const std::function<void()>& meanwhile = {}, int holdMillis = -1) {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(letGo_) != 0) std::abort();
-    child_ = std::make_unique<testing_support::ForkedChild>([&] {
-      ::close(ready[0]);
-      ::close(letGo_[1]);
-      const kit::Files::FolderLock lock("score.dat");
-      if (!lock.held()) throw std::runtime_error("the folder's lock was not free");
-      if (meanwhile) meanwhile();
-      (void)!::write(ready[1], "x", 1);
-      if (holdMillis >= 0) {
-        ::usleep(static_cast<useconds_t>(holdMillis) * 1000);
-      } else {
-        char b;
-        (void)!::read(letGo_[0], &b, 1);  // returns once the parent closes its end
-      }
-    });
-    ::close(ready[1]);
-    ::close(letGo_[0]);
-    char b = 0;
-    EXPECT_EQ(::read(ready[0], &b, 1), 1) << "the other copy never took its turn";
-    ::close(ready[0]);
-  }
-  ~OtherCopysTurn() { end(); }
-  // Lets go of the lock and ends.
-  void end() {
-    if (letGo_[1] < 0) return;
-    ::close(letGo_[1]);
-    letGo_[1] = -1;
-    EXPECT_EQ(child_->wait(), "");
-  }
-
- private:
-  int letGo_[2] = {-1, -1};
-  std::unique_ptr<testing_support::ForkedChild> child_;
-};
-
-// A clock the test moves, in place of the real one while it lives.
-struct MovedClock {
-  double now = 1000;
-  MovedClock() { kit::Clock::setSecondsSource([this] { return now; }); }
-  ~MovedClock() { kit::Clock::setSecondsSource({}); }
-};
 
 void expectScoreDefaults() {
   for (int ch : {1, 2})
@@ -499,13 +449,14 @@ TEST_F(ScoreFile, TwoCopiesKeepEachOthersRecords) {
 // this copy's result beside what the other wrote meanwhile.
 TEST_F(ScoreFile, AResultWaitsForTheOtherCopysTurnAndLandsAfterIt) {
   Score::loadScore();
-  MovedClock clock;
+  testing_support::ManualClock clock;
+  clock.install();
   const std::string others =
       R"({"char1_highscore_easy":0,"char1_highscore_normal":0,"char1_highscore_hard":0,)"
       R"("char2_highscore_easy":11878,"char2_highscore_normal":0,"char2_highscore_hard":0,)"
       R"("char1_stage_unlock":1,"char2_stage_unlock":2})";
   {
-    OtherCopysTurn other([&] { kit::Files::writeText("score.dat", others); });
+    OtherCopysTurn other("score.dat", [&] { kit::Files::writeText("score.dat", others); });
     Score::keepRecord(GameDifficulty::Easy, 1, 11721);
     Score::openStages(1, 2);
     Score::saveScore();
@@ -529,6 +480,7 @@ TEST_F(ScoreFile, AResultWaitsForTheOtherCopysTurnAndLandsAfterIt) {
   EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 2), 11878);
   EXPECT_EQ(shown().size(), 1u);
   EXPECT_TRUE(Score::finishWaitingScore(0)) << "nothing waits any more";
+  testing_support::ManualClock::uninstall();
 }
 
 // A copy that quits while its result waits gives it a last chance: it lands if the other copy's
@@ -536,13 +488,13 @@ TEST_F(ScoreFile, AResultWaitsForTheOtherCopysTurnAndLandsAfterIt) {
 TEST_F(ScoreFile, AtExitAWaitingResultGetsABoundedLastChance) {
   Score::loadScore();
   {
-    OtherCopysTurn forGood;
+    OtherCopysTurn forGood("score.dat");
     Score::setScore(GameDifficulty::Hard, 2, 640);
     EXPECT_FALSE(Score::finishWaitingScore(50));
     EXPECT_EQ(readFile("score.dat"), DEFAULT_SCORE);
   }
   {
-    OtherCopysTurn briefly({}, 200);
+    OtherCopysTurn briefly("score.dat", {}, 200);
     Score::setScore(GameDifficulty::Hard, 1, 320);
     EXPECT_TRUE(Score::finishWaitingScore());
   }
@@ -566,7 +518,7 @@ TEST_F(ScoreFile, AStartInTheOtherCopysTurnMovesNothingUntilItEnds) {
     if (!c.text.empty()) writeFile("score.dat", c.text);
     const size_t before = shown().size();
     {
-      OtherCopysTurn other;
+      OtherCopysTurn other("score.dat");
       Score::loadScore();
       EXPECT_EQ(Score::getScore(GameDifficulty::Normal, 1), c.text == RECORDS ? 34567 : 0);
       EXPECT_EQ(fs::exists("score.dat"), !c.text.empty());

@@ -11,17 +11,9 @@
 #include "kit/Error.h"
 #include "kit/Stage.h"
 #include "kit/Tween.h"
+#include "support/ManualClock.h"
 
 namespace testing_support {
-
-// A seconds clock that only moves when told to.
-struct ManualClock {
-  double now = 100.0;
-  void install() {
-    kit::Clock::setSecondsSource([this] { return now; });
-  }
-  static void uninstall() { kit::Clock::setSecondsSource(nullptr); }
-};
 
 class HeadlessTest : public ::testing::Test {
  protected:
