@@ -230,8 +230,8 @@ void load(const std::string& path, const Messages& m, const std::function<void(c
   }
 }
 
-SharedFile::SharedFile(const std::string& path, Messages m, std::string waiting, Hooks hooks)
-    : path_(path), m_(std::move(m)), waitingLine_(std::move(waiting)), hooks_(std::move(hooks)) {}
+SharedFile::SharedFile(const std::string& path, Messages m, Waiting waiting, Hooks hooks)
+    : path_(path), m_(std::move(m)), waiting_(std::move(waiting)), hooks_(std::move(hooks)) {}
 
 void SharedFile::load() {
   release(path_);
@@ -253,7 +253,7 @@ void SharedFile::retry() {
   if (!waiting() || attempt(0) || told_) return;
   if (kit::Clock::seconds() - waitingSince_ < WAIT_LINE_SECONDS) return;
   told_ = true;
-  logNews(waitingLine_);
+  logNews(saveOwed_ ? waiting_.save : waiting_.load);
 }
 
 bool SharedFile::finish(int waitMillis) { return !waiting() || attempt(waitMillis); }

@@ -96,9 +96,13 @@ class SharedFile {
     // The values in memory as the file's text.
     std::function<std::string()> text;
   };
-  // path is read at each step (tests point it elsewhere). waiting: the line shown once a step has
-  // waited WAIT_LINE_SECONDS for the lock.
-  SharedFile(const std::string& path, Messages m, std::string waiting, Hooks hooks);
+  // The line shown once a step has waited WAIT_LINE_SECONDS for the lock: a save, or the
+  // start-up load alone (the pages show the start-up values meanwhile).
+  struct Waiting {
+    std::string save, load;
+  };
+  // path is read at each step (tests point it elsewhere).
+  SharedFile(const std::string& path, Messages m, Waiting waiting, Hooks hooks);
 
   // The start-up load, with load()'s cases. While the other copy holds the lock a whole file is
   // still read at once (saves replace it in one rename, so it is never seen half written); nothing
@@ -125,7 +129,7 @@ class SharedFile {
 
   const std::string& path_;
   Messages m_;
-  std::string waitingLine_;
+  Waiting waiting_;
   Hooks hooks_;
   bool loadOwed_ = false, saveOwed_ = false;
   // When the owed step first found the lock taken (seconds on kit::Clock), and whether the line

@@ -70,7 +70,9 @@ SaveFile::SharedFile& file() {
       Score::PATH,
       {"Creating new score file: ", "Score file loaded: ", "Error loading score: ",
        "Error loading score file.", "Score saved to: ", "Error saving score: "},
-      "Score not saved yet: another copy of the game is saving. It is saved once that one is done.",
+      {"Score not saved yet: another copy of the game is saving. It is saved once that one is done.",
+       "Scores not read yet: another copy of the game is saving. They are read once that one is "
+       "done."},
       {apply, keepHigher, toText});
   return f;
 }

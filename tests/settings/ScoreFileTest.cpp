@@ -480,7 +480,6 @@ TEST_F(ScoreFile, AResultWaitsForTheOtherCopysTurnAndLandsAfterIt) {
   EXPECT_EQ(Score::getScore(GameDifficulty::Easy, 2), 11878);
   EXPECT_EQ(shown().size(), 1u);
   EXPECT_TRUE(Score::finishWaitingScore(0)) << "nothing waits any more";
-  testing_support::ManualClock::uninstall();
 }
 
 // A copy that quits while its result waits gives it a last chance: it lands if the other copy's
@@ -506,6 +505,8 @@ TEST_F(ScoreFile, AtExitAWaitingResultGetsABoundedLastChance) {
 // it in one rename); nothing there, or a damaged file, waits for the turn to end: nothing is moved
 // or written meanwhile, then the file is made, or the damaged one kept aside once, whole.
 TEST_F(ScoreFile, AStartInTheOtherCopysTurnMovesNothingUntilItEnds) {
+  testing_support::ManualClock clock;
+  clock.install();
   const std::string damaged = RECORDS.substr(0, 100);
   const struct {
     const char* name;
@@ -527,13 +528,21 @@ TEST_F(ScoreFile, AStartInTheOtherCopysTurnMovesNothingUntilItEnds) {
       }
       EXPECT_FALSE(fs::exists("score.dat.bad"));
       EXPECT_EQ(shown().size(), before);
+      if (c.text != RECORDS) {  // the pages show the start-up values: a line says why, once
+        clock.now += 2.1;
+        Score::saveWaitingScore();
+        Score::saveWaitingScore();
+        EXPECT_EQ(shown().size(), before + 1);
+        EXPECT_EQ(shown().back(), "Scores not read yet: another copy of the game is saving. They "
+                                  "are read once that one is done.");
+      }
     }
     Score::saveWaitingScore();
     EXPECT_EQ(readFile("score.dat"), c.text == RECORDS ? RECORDS : DEFAULT_SCORE);
     EXPECT_EQ(fs::exists("score.dat.bad"), c.text == damaged);
     if (c.text == damaged) {
       EXPECT_EQ(readFile("score.dat.bad"), damaged);
-      EXPECT_EQ(shown().size(), before + 2);
+      EXPECT_EQ(shown().size(), before + 3);
       EXPECT_EQ(shown().back(), "The damaged file is kept as score.dat.bad; a new one is written");
     }
   }

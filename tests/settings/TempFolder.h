@@ -18,6 +18,7 @@
 
 #include "engine/OakLog.h"
 #include "engine/SettingsHooks.h"
+#include "kit/Clock.h"
 #include "kit/Stage.h"
 #include "settings/KeyConfig.h"
 #include "settings/Score.h"
@@ -103,6 +104,7 @@ class TempFolder : public ::testing::Test {
     fs::remove_all(dir_, ec);
     resetStores();
     kit::Stage::reset();
+    kit::Clock::setSecondsSource(nullptr);  // a test that moved the clock by hand
   }
 
   // Lines the on-screen log shows, oldest first.
