@@ -170,6 +170,8 @@ void Stage::mouseMove(double x, double y) {
   if (t) pointerEvent(MouseEvents::MOVE, t, x, y);
 }
 
+void Stage::mouseRest(double x, double y) { mouseX = x, mouseY = y; }
+
 void Stage::mouseButton(int button, bool down, double x, double y, int clicks) {
   mouseX = x, mouseY = y;
   if (button == 2) {

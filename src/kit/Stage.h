@@ -78,6 +78,10 @@ class Stage : public Container {
   void focusGained();
   bool hasFocus() const { return hasFocus_; }
   void mouseMove(double x, double y);
+  // The pointer lies at (x, y) without having moved: the window moved or changed size under it.
+  // Only its place is kept; nothing under it hears of it, so a highlight the keyboard chose stays
+  // until the pointer really moves.
+  void mouseRest(double x, double y);
   // 1 left, 2 middle, 3 right. A left press where no object takes the pointer goes to the stage.
   // `clicks` counts the presses of a double- or triple-click (2, 3), as the window reports them.
   // A repeated press counts only on what the press before it clicked: when that click put a new

@@ -1,8 +1,9 @@
 // Full screen on an X server of the test's own: with no window manager, or one that knows nothing
 // of full screen (twm), or one that starts after the game, the window covers the screen by itself
 // and comes back to its place; a window manager that announces full screen (openbox) is left to do
-// it. Skipped where Xvfb, or the window manager a case runs, is not installed; one that is there
-// but does not start fails the test with what it wrote.
+// it. A pointer resting while the window switches moves no highlight. Skipped where Xvfb, or the
+// window manager a case runs, is not installed; one that is there but does not start fails the test
+// with what it wrote.
 // gtest first: Xlib's macros (None, Bool, Status) would rename gtest's own names.
 #include <gtest/gtest.h>
 
@@ -23,12 +24,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kit/Stage.h"
+#include "kit/platform/App.h"
 #include "kit/platform/WindowManager.h"
 
 namespace kit {
@@ -225,13 +229,8 @@ class BareX : public testing::Test {
     ASSERT_FALSE(g_server->name().empty()) << g_server->error();
   }
   void SetUp() override {
-    requireServer();
+    useServer();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (auto& [name, value] : env_) {
-      const char* old = std::getenv(name);
-      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-      setenv(name, value.c_str(), 1);
-    }
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     sdl_ = SDL_CreateWindow("test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 940, 720,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -242,6 +241,16 @@ class BareX : public testing::Test {
     x_ = info.info.x11.display, xwin_ = info.info.x11.window;
     window_ = std::make_unique<kit::SdlWindow>(sdl_, kit::PixelRect{});
     settle();
+  }
+  // SDL on the test's own server from now on; skips or fails as requireServer does.
+  void useServer() {
+    requireServer();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (auto& [name, value] : env_) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      setenv(name, value.c_str(), 1);
+    }
   }
   void TearDown() override {
     window_.reset();
@@ -381,6 +390,102 @@ TEST_F(BareX, WithNoWindowManagerTheWindowCoversTheScreenAndComesBackToItsPlace)
   window_->setFullscreen(false);
   settle();
   expectPlace({128, 16, 1024, 768});
+}
+
+// The game's own frame loop on the test's server, the pointer resting where the player left it.
+// The window going to full screen or back puts the pointer elsewhere in the window, which SDL
+// reports as a motion: it moves no highlight, the stage still learns where the pointer lies, and
+// the next real move highlights what lies under it.
+class RestingPointer : public BareX {
+ protected:
+  void SetUp() override { useServer(); }
+};
+
+TEST_F(RestingPointer, TheWindowChangingUnderItMovesNoHighlight) {
+  Display* d = XOpenDisplay(g_server->name().c_str());
+  ASSERT_NE(d, nullptr);
+  const auto pointTo = [d](int x, int y) {
+    XWarpPointer(d, 0, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+    XFlush(d);
+  };
+  const int midX = SCREEN_W / 2, midY = SCREEN_H / 2;
+  const int windowedX = (SCREEN_W - 940) / 2, windowedY = (SCREEN_H - 720) / 2;  // centred
+
+  kit::Stage::reset();
+  kit::Stage& stage = kit::Stage::get();
+  std::vector<std::string> heard;
+  // Row "a" lies under the pointer resting mid-screen while the window is windowed, "b" while it
+  // covers the screen.
+  const auto row = [&](const std::string& name, int x, int y) {
+    auto s = std::make_shared<kit::Sprite>();
+    s->x = x - 10, s->y = y - 10;
+    s->graphics.beginFill(0xffffff);
+    s->graphics.drawRect(0, 0, 20, 20);
+    s->graphics.endFill();
+    s->mouseEnabled = true;
+    s->addEventListener(kit::MouseEvents::OVER, [&heard, name](kit::Event&) {
+      heard.push_back("over " + name);
+    });
+    s->addEventListener(kit::MouseEvents::OUT, [&heard, name](kit::Event&) {
+      heard.push_back("out " + name);
+    });
+    return s;
+  };
+  // Where the stage has the pointer, in a window of this width.
+  const auto at = [&stage](double x, double y, int width) {
+    return [&stage, x, y, width] {
+      return stage.mouseX == x && stage.mouseY == y && stage.stageWidth == width;
+    };
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::function<bool()> done;
+    std::vector<std::string> heard;  // by the rows meanwhile
+  };
+  using kit::DisplayState;
+  const std::vector<Step> steps{
+      {"the pointer put mid-screen", [&] { pointTo(midX, midY); },
+       at(midX - windowedX, midY - windowedY, 940), {"over a"}},
+      {"full screen", [&] { stage.requestDisplayState(DisplayState::FULL_SCREEN_INTERACTIVE); },
+       at(midX, midY, SCREEN_W), {}},
+      {"a real move in full screen", [&] { pointTo(midX + 1, midY); },
+       at(midX + 1, midY, SCREEN_W), {"out a", "over b"}},
+      {"windowed", [&] { stage.requestDisplayState(DisplayState::NORMAL); },
+       at(midX + 1 - windowedX, midY - windowedY, 940), {}},
+      {"a real move when windowed", [&] { pointTo(midX, midY); },
+       at(midX - windowedX, midY - windowedY, 940), {"out b", "over a"}},
+  };
+
+  // Each step waits for what it leads to, then a sixth of a second more for anything after it.
+  constexpr int AFTER = 10, LIMIT = 300;
+  size_t step = 0;
+  int waited = 0, still = 0;
+  std::vector<std::vector<std::string>> got;
+  kit::AppConfig config;
+  config.openAudio = false;
+  config.maxFrames = LIMIT * static_cast<int>(steps.size() + 1);
+  config.beforeFrame = [&](int frame) {
+    if (frame < AFTER) return;  // the window maps first
+    if (waited == 0) heard.clear(), steps[step].act();
+    ++waited;
+    still = steps[step].done() ? still + 1 : 0;
+    if (still < AFTER && waited < LIMIT) return;
+    if (still >= AFTER) got.push_back(heard);
+    waited = still = 0;
+    if (got.size() == steps.size() || got.size() <= step) stage.requestExit(0);
+    else ++step;
+  };
+  pointTo(midX, midY + 100);  // beside the rows when the window maps
+  kit::runApplication(config, [&] {
+    stage.addChild(row("a", midX - windowedX, midY - windowedY));
+    stage.addChild(row("b", midX, midY));
+  });
+  kit::Stage::reset();
+  XCloseDisplay(d);
+
+  ASSERT_EQ(got.size(), steps.size()) << "never done: " << steps[got.size()].what;
+  for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(got[i], steps[i].heard) << steps[i].what;
 }
 
 // The announcement an EWMH window manager leaves on the root window, made by the test.

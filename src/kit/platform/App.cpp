@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "kit/Error.h"
 #include "kit/Stage.h"
@@ -48,6 +49,23 @@ void syncDisplayState(const SdlWindow& window) {
                                                    : DisplayState::NORMAL);
 }
 
+// When the window moves or changes size under a pointer that stays put (going full screen or back),
+// SDL reports a motion: the pointer lies elsewhere in the window, at the same place on the screen.
+// Only a pointer that moved on the screen moves a highlight. The window's place is SDL's latest,
+// which X reported before the motion its change caused.
+void pointerMotion(Stage& stage, const SDL_MouseMotionEvent& m) {
+  static std::optional<SDL_Point> lastOnScreen;  // none before the first report
+  SDL_Point onScreen{m.x, m.y};
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(g_window, &wx, &wy);
+  onScreen.x += wx, onScreen.y += wy;
+  const bool moved =
+      !lastOnScreen || lastOnScreen->x != onScreen.x || lastOnScreen->y != onScreen.y;
+  lastOnScreen = onScreen;
+  if (moved) stage.mouseMove(m.x, m.y);
+  else stage.mouseRest(m.x, m.y);
+}
+
 // Returns false when the window was closed.
 bool pumpEvents(GLWindow& win, const SdlWindow& window) {
   Stage& stage = Stage::get();
@@ -65,7 +83,7 @@ bool pumpEvents(GLWindow& win, const SdlWindow& window) {
         else stage.keyUp(code);
         break;
       }
-      case SDL_MOUSEMOTION: stage.mouseMove(e.motion.x, e.motion.y); break;
+      case SDL_MOUSEMOTION: pointerMotion(stage, e.motion); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int b = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
