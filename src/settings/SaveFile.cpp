@@ -260,6 +260,7 @@ bool SharedFile::finish(int waitMillis) { return !waiting() || attempt(waitMilli
 
 void SharedFile::reset() {
   loadOwed_ = saveOwed_ = told_ = false;
+  waitingSince_ = -1;
   release(path_);
 }
 
