@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -43,6 +44,16 @@ std::ostream& operator<<(std::ostream& o, const WindowPlace& p) {
 namespace {
 
 constexpr int SCREEN_W = 1280, SCREEN_H = 800;
+// How long the X server and a window manager get to start: in a full parallel test run a busy
+// machine may take many seconds.
+constexpr int START_SECONDS = 60;
+
+// The milliseconds left until `until`, at least 0.
+int msLeft(std::chrono::steady_clock::time_point until) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      until - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
 
 // Where `program` is found on PATH, as the shell would run it; empty when it is not installed.
 std::string onPath(const char* program) {
@@ -193,13 +204,15 @@ class XServer {
     // The pipe closed without a line: the server is ending by itself; a moment to see how.
     for (int i = 0; !hung_ && i < 200 && xvfb_.running(); ++i) usleep(10000);
     xvfb_.stop();
-    error_ = xvfb_.failure("did not start a server on " + name + (hung_ ? " within 10 s" : ""));
+    error_ = xvfb_.failure("did not start a server on " + name +
+                           (hung_ ? " within " + std::to_string(START_SECONDS) + " s" : ""));
     close(fds[0]);
   }
   static bool readLine(int fd, bool& timedOut) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(START_SECONDS);
     for (char c = 0; c != '\n';) {
       pollfd p{fd, POLLIN, 0};
-      timedOut = poll(&p, 1, 10000) == 0;
+      timedOut = poll(&p, 1, msLeft(until)) == 0;
       if (timedOut || read(fd, &c, 1) != 1) return false;
     }
     return true;
@@ -445,7 +458,8 @@ class WindowManagerProcess {
     // starting up.
     Display* probe = XOpenDisplay(display.c_str());
     ::Window asked = 0;
-    for (int i = 0; probe && i < 500 && !running_ && process_.running(); ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(START_SECONDS);
+    while (probe && !running_ && process_.running() && msLeft(until) > 0) {
       if (!asked && redirectTaken(probe)) {
         asked = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 0, 0, 10, 10, 0, 0, 0);
         XSizeHints hints{};
@@ -461,7 +475,8 @@ class WindowManagerProcess {
     if (probe) XCloseDisplay(probe);  // the asked window goes with the connection
     if (!running_)
       error_ = process_.failure(!probe ? "not tried: no connection to " + display
-                                : process_.running() ? "mapped no window within 5 s"
+                                : process_.running() ? "mapped no window within " +
+                                                           std::to_string(START_SECONDS) + " s"
                                                      : "did not start");
   }
   bool running() const { return running_; }
@@ -517,6 +532,14 @@ class WithWindowManager : public BareX {
     if (manager_->missing()) GTEST_SKIP() << program_ << " is not installed (not on PATH)";
     ASSERT_TRUE(manager_->running()) << manager_->error();
   }
+  // Windowed at its first size, in a frame the window manager drew.
+  void expectFramed() {
+    EXPECT_FALSE(window_->fullscreen());
+    EXPECT_FALSE(unmanaged());
+    EXPECT_NE(outermost(), xwin_) << "no window manager frames the window";
+    EXPECT_EQ(xPlace().width, 940);
+    EXPECT_EQ(xPlace().height, 720);
+  }
   const char* program_ = "";
   std::unique_ptr<WindowManagerProcess> manager_;
 };
@@ -549,16 +572,15 @@ TEST_P(UnderWindowManager, FullScreenCoversTheScreenAndComesBack) {
 
   window_->setFullscreen(false);
   settle(40);
-  EXPECT_FALSE(window_->fullscreen());
-  EXPECT_FALSE(unmanaged());
-  EXPECT_NE(outermost(), xwin_) << "the window manager frames the window again";
-  EXPECT_EQ(xPlace().width, 940);
-  EXPECT_EQ(xPlace().height, 720);
-  // Back where it was, frame and all; a window manager that came later frames it where it was.
+  expectFramed();
+  // Back where it was, frame and all; a window manager that came later puts its frame where the
+  // window was.
+  const kit::WindowPlace framed = outerPlace();
   if (c.startsAfter) {
-    EXPECT_EQ(outerPlace().x, windowed.x);
+    EXPECT_EQ(framed.x, windowed.x);
+    EXPECT_EQ(framed.y, windowed.y);
   } else {
-    EXPECT_EQ(outerPlace(), outer);
+    EXPECT_EQ(framed, outer);
   }
 
   // And again, now with the window manager running from the start of the switch.
@@ -568,8 +590,8 @@ TEST_P(UnderWindowManager, FullScreenCoversTheScreenAndComesBack) {
   EXPECT_EQ(unmanaged(), !c.announcesFullscreen);
   window_->setFullscreen(false);
   settle(40);
-  EXPECT_FALSE(window_->fullscreen());
-  EXPECT_EQ(xPlace().width, 940);
+  expectFramed();
+  EXPECT_EQ(outerPlace(), framed);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealManagers, UnderWindowManager,
