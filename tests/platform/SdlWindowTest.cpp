@@ -272,15 +272,24 @@ class BareX : public testing::Test {
     kit::WindowPlace last;
     ::Window lastFocus = 0;
     for (int i = 0, still = 0; i < 600 && (i < frames || still < 20); ++i) {
-      XSync(x_, False);
-      SDL_PumpEvents();
-      window_->holdFocus();
-      SDL_Delay(5);
+      frame(5);
       const kit::WindowPlace now = xPlace();
       const ::Window focus = xFocus();
       still = now == last && focus == lastFocus && now == sdlPlace() ? still + 1 : 0;
       last = now, lastFocus = focus;
     }
+  }
+  // What the game's frame loop does of the window each frame, then a pause of `ms`.
+  void frame(int ms) {
+    XSync(x_, False);
+    SDL_PumpEvents();
+    window_->claimFreeKeyboard();
+    window_->watchWindowManager();
+    SDL_Delay(static_cast<Uint32>(ms));
+  }
+  // `seconds` of the game's frames, 60 a second, as a player lets it run.
+  void play(int seconds) {
+    for (int i = 0; i < 60 * seconds; ++i) frame(16);
   }
   // X's own word on the window: its inside's size and place on the screen.
   kit::WindowPlace xPlace() {
@@ -313,9 +322,10 @@ class BareX : public testing::Test {
     XGetWindowAttributes(x_, xwin_, &a);
     return a.override_redirect;
   }
-  // The window, or the frame a window manager put round it: its ancestor right under the root.
-  ::Window outermost() {
-    ::Window w = xwin_;
+  // The window (the game's unless told), or the frame a window manager put round it: its ancestor
+  // right under the root.
+  ::Window outermost(::Window w = 0) {
+    if (!w) w = xwin_;
     for (;;) {
       ::Window root = 0, parent = 0, *children = nullptr;
       unsigned int n = 0;
@@ -631,5 +641,105 @@ TEST_F(ManagerQuits, InItsFullScreenTheWindowCoversTheScreenItselfThenComesBack)
   settle(40);
   expectCovering();
 }
+
+// Another program's window (a dialog, a password prompt) on its own connection to the test's
+// server.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+  ~OtherProgram() {
+    if (d_) XCloseDisplay(d_);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  ::Window window() const { return w_; }
+
+  // Shows a window at the user's place (so twm does not wait for a click to place it); false when
+  // it does not show in the time a window manager gets to start.
+  bool show() {
+    if (!d_) return false;
+    w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 480, 330, 320, 140, 1, 0, 0xffffff);
+    XSizeHints hints{};
+    hints.flags = USPosition;
+    XSetWMNormalHints(d_, w_, &hints);
+    XMapRaised(d_, w_);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(START_SECONDS);
+    for (XWindowAttributes a{}; msLeft(until) > 0; usleep(10000))
+      if (XGetWindowAttributes(d_, w_, &a) && a.map_state == IsViewable) return true;
+    return false;
+  }
+  // Takes the keyboard for its window, with the pointer on it as a player moves it there (under
+  // twm the keyboard follows the pointer).
+  void takeKeyboard() {
+    XWarpPointer(d_, None, w_, 0, 0, 0, 0, 160, 70);
+    XSetInputFocus(d_, w_, RevertToParent, CurrentTime);
+    XSync(d_, False);
+  }
+  // Lets the keyboard go while its window still shows.
+  void dropKeyboard() {
+    XSetInputFocus(d_, None, RevertToNone, CurrentTime);
+    XSync(d_, False);
+  }
+  void close() {
+    XDestroyWindow(d_, w_);
+    XSync(d_, False);
+  }
+
+ private:
+  Display* d_;
+  ::Window w_ = 0;
+};
+
+// The window with the window manager a case names running before it, or with none ("none").
+class WithManagerOrNone : public WithWindowManager,
+                          public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::string(GetParam()) == "none") BareX::SetUp();
+    else setUpWith(GetParam(), true);
+  }
+};
+
+std::string programName(const testing::TestParamInfo<const char*>& info) { return info.param; }
+
+// The window covering the screen by itself beside another program: with no window manager, and
+// under twm.
+class BesideAnotherProgram : public WithManagerOrNone {};
+
+TEST_P(BesideAnotherProgram, TheKeyboardIsTakenOnlyWhenNobodyHoldsItOrTheGameIsClicked) {
+  settle(40);
+  window_->setFullscreen(true);
+  settle(40);
+  expectCovering();
+
+  OtherProgram dialog(g_server->name());
+  ASSERT_TRUE(dialog.show());
+  dialog.takeKeyboard();
+  play(2);
+  EXPECT_EQ(xFocus(), dialog.window()) << "the game took the keyboard from the dialog";
+  EXPECT_EQ(topmost(), outermost(dialog.window())) << "the game hid the dialog";
+  dialog.close();
+  settle(40);
+  expectCovering();
+
+  // Nobody holds the keyboard while the dialog shows: the game takes it, and leaves the dialog on
+  // top.
+  ASSERT_TRUE(dialog.show());
+  dialog.takeKeyboard();
+  settle(40);
+  dialog.dropKeyboard();
+  settle(40);
+  EXPECT_EQ(xFocus(), xwin_);
+  EXPECT_EQ(topmost(), outermost(dialog.window())) << "the game hid the dialog";
+  // A click in the game brings it over the dialog, with the keyboard.
+  dialog.takeKeyboard();
+  settle(40);
+  window_->clicked();
+  settle(40);
+  expectCovering();
+}
+
+INSTANTIATE_TEST_SUITE_P(NoneAndTwm, BesideAnotherProgram, testing::Values("none", "twm"),
+                         programName);
 
 }  // namespace

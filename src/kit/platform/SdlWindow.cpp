@@ -58,7 +58,7 @@ bool SdlWindow::cover() {
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w_)), &screen) != 0) return false;
   if (!takeFromWindowManager(w_, screen)) return false;
   covering_ = true;
-  focusWait_ = 0;
+  othersKeyboard_ = 0;
   return true;
 }
 
@@ -74,28 +74,24 @@ void SdlWindow::uncover() {
   SDL_SetWindowInputFocus(w_);
 }
 
-void SdlWindow::holdFocus() {
-  if (!covering_) {
-    keepManagersFullscreen();
-    return;
-  }
-  if (SDL_GetWindowFlags(w_) & SDL_WINDOW_INPUT_FOCUS) {
-    focusWait_ = 0;
-    return;
-  }
-  if (focusWait_-- > 0) return;
-  focusWait_ = FOCUS_RETRY_FRAMES;
-  SDL_RaiseWindow(w_);
-  SDL_SetWindowInputFocus(w_);
+void SdlWindow::claimFreeKeyboard() {
+  if (!covering_ || (SDL_GetWindowFlags(w_) & SDL_WINDOW_INPUT_FOCUS)) return;
+  if (keyboardHolder(w_, othersKeyboard_) == KeyboardHolder::NOBODY)
+    takeKeyboard(w_, /*overOthers=*/false);
+}
+
+void SdlWindow::clicked() {
+  if (covering_) takeKeyboard(w_, /*overOthers=*/true);
 }
 
 // A window manager that put the window in full screen may quit, or be replaced by one that knows
 // nothing of full screen: it hands the window back at its windowed size, in a corner, with the
 // keyboard going wherever the pointer rests, while the game still shows "Fullscreen". The window
 // then covers the screen by itself.
-void SdlWindow::keepManagersFullscreen() {
-  if (!(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) || managerCheckWait_-- > 0) return;
-  managerCheckWait_ = FOCUS_RETRY_FRAMES;
+void SdlWindow::watchWindowManager() {
+  if (covering_ || !(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) || managerCheckWait_-- > 0)
+    return;
+  managerCheckWait_ = MANAGER_CHECK_FRAMES;
   if (fullscreenByWindowManager(w_)) return;
   SDL_SetWindowFullscreen(w_, 0);  // SDL's full screen is over; the cover below is ours
   if (!cover()) SDL_SetWindowFullscreen(w_, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -1,9 +1,9 @@
 #pragma once
-// What the desktop says of its window manager, and a window kept out of its hands. On X a window
-// manager may be missing altogether (a bare X session, as an arcade cabinet or a kiosk runs it),
-// may not know full screen at all (twm and the like), or may start after the game: SDL's full
-// screen is then a request nobody carries out, while SDL reports the screen's size as the
-// window's.
+// What the desktop says of its window manager and of who holds the keyboard, and a window kept out
+// of its hands. On X a window manager may be missing altogether (a bare X session, as an arcade
+// cabinet or a kiosk runs it), may not know full screen at all (twm and the like), or may start
+// after the game: SDL's full screen is then a request nobody carries out, while SDL reports the
+// screen's size as the window's.
 #include <SDL.h>
 
 namespace kit {
@@ -34,5 +34,24 @@ bool takeFromWindowManager(SDL_Window* window, const SDL_Rect& place);
 // out, or the window itself) at `place`'s corner and its inside `place`'s size: a window manager
 // that runs frames it again, as it does a new window; with none the window simply shows there.
 void giveToWindowManager(SDL_Window* window, const SDL_Rect& place);
+
+// Who holds the keyboard on the window's display.
+enum class KeyboardHolder {
+  THE_WINDOW,
+  // No window holds it (None, PointerRoot, the root), or a window manager's own does.
+  NOBODY,
+  // A window of another program (another copy of the game too), or one that vanished as it was
+  // looked at.
+  ANOTHER_PROGRAM,
+};
+// `othersWindow`: the window another program was last found holding the keyboard in, kept by the
+// caller between calls, so that while the keyboard stays there one round trip answers. THE_WINDOW
+// where there is no X window.
+KeyboardHolder keyboardHolder(SDL_Window* window, unsigned long& othersWindow);
+// Raises the window and gives it the keyboard; with `overOthers` false it is raised only where no
+// window of another program lies above it (over a window manager's own), so none that came up
+// meanwhile is hidden.
+void takeKeyboard(SDL_Window* window, bool overOthers);
+
 
 }  // namespace kit
