@@ -396,14 +396,15 @@ TEST_F(BareX, WithNoWindowManagerTheWindowCoversTheScreenAndComesBackToItsPlace)
   EXPECT_FALSE(unmanaged());  // a window manager started now would frame it as any window
   EXPECT_EQ(xFocus(), xwin_);
 
-  // A size asked for while covering waits for the way back, fitted to the screen there.
+  // A size asked for while covering waits for the way back, where it is moved up only as far as it
+  // runs off the screen there.
   window_->setFullscreen(true);
   window_->requestSize(1024, 768);
   settle();
   expectPlace(screen);
   window_->setFullscreen(false);
   settle();
-  expectPlace({128, 16, 1024, 768});
+  expectPlace({170, 32, 1024, 768});
 }
 
 // The announcement an EWMH window manager leaves on the root window, made by the test.
@@ -741,5 +742,54 @@ TEST_P(BesideAnotherProgram, TheKeyboardIsTakenOnlyWhenNobodyHoldsItOrTheGameIsC
 
 INSTANTIATE_TEST_SUITE_P(NoneAndTwm, BesideAnotherProgram, testing::Values("none", "twm"),
                          programName);
+
+// A window the player left partly off the screen, with no window manager, under twm (the window
+// covers the screen itself) and under openbox (its own full screen).
+class PartlyOffTheScreen : public WithManagerOrNone {
+ protected:
+  // Asks for the window's outside (frame and all) at (x, y), as a program moves its window: each
+  // window manager reads the request its own way (the inside's place, or the frame's), so a second
+  // request corrects the first by what it missed.
+  void moveOutsideTo(int x, int y) {
+    kit::WindowPlace outer = outerPlace(), asked = sdlPlace();
+    for (int i = 0; i < 2; ++i) {
+      asked.x += x - outer.x, asked.y += y - outer.y;
+      SDL_SetWindowPosition(sdl_, asked.x, asked.y);
+      settle(40);
+      outer = outerPlace();
+    }
+  }
+};
+
+TEST_P(PartlyOffTheScreen, ComesBackFromFullScreenMovedOnlyAsFarAsItRunsOff) {
+  settle(40);
+  const int height = outerPlace().height;
+  struct Case {
+    const char* name;
+    int y, backY;  // of the outside
+  } cases[] = {
+      {"the frame 20 px below the bottom", SCREEN_H - height + 20, SCREEN_H - height},
+      {"the title bar 3 px above the top", -3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    moveOutsideTo(100, c.y);
+    const kit::WindowPlace left = outerPlace();
+    ASSERT_EQ(left.y, c.y) << "the window did not go where it was asked";
+    window_->setFullscreen(true);
+    settle(40);
+    expectCovering();
+    window_->setFullscreen(false);
+    settle(40);
+    window_->keepOnDesktop();  // as the frame loop does after full screen
+    settle(40);
+    EXPECT_EQ(outerPlace(), (kit::WindowPlace{left.x, c.backY, left.width, left.height}));
+    EXPECT_EQ(xPlace().width, 940);
+    EXPECT_EQ(xPlace().height, 720);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NoneTwmOpenbox, PartlyOffTheScreen,
+                         testing::Values("none", "twm", "openbox"), programName);
 
 }  // namespace

@@ -47,7 +47,7 @@ void SdlWindow::setFullscreen(bool on) {
 void SdlWindow::rememberWindowed() {
   SDL_GetWindowPosition(w_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(w_, &windowed_.width, &windowed_.height);
-  frame_ = frameOffsetOf(w_);
+  frame_ = frameOf(w_);
 }
 
 // Where no window manager does full screen (none runs, or one that knows nothing of it, as twm),
@@ -64,14 +64,13 @@ bool SdlWindow::cover() {
 
 void SdlWindow::uncover() {
   covering_ = false;
-  // The size asked for meanwhile may not fit where the window was. The inside goes back where it
-  // was: the frame a window manager drew round it then is put back round it, unless that manager
-  // has quit meanwhile.
-  const WindowPlace p = fitWindow(windowed_.width, windowed_.height, windowed_.x, windowed_.y,
-                                  usable(), borders());
-  const FrameOffset frame = windowManagerRuns(w_) ? frame_ : FrameOffset{};
+  // The inside goes back where it was, with the frame a window manager drew round it then put back
+  // round it (unless that manager has quit meanwhile), moved only as far as it takes for both to
+  // fit: the size asked for meanwhile may not fit there, nor may the place the player left it at.
+  const FrameBorders frame = windowManagerRuns(w_) ? frame_ : FrameBorders{};
+  const WindowPlace p =
+      keepOnArea(windowed_.width, windowed_.height, windowed_.x, windowed_.y, usable(), frame);
   giveToWindowManager(w_, {p.x - frame.left, p.y - frame.top, p.width, p.height});
-  SDL_SetWindowInputFocus(w_);
 }
 
 void SdlWindow::claimFreeKeyboard() {
@@ -106,7 +105,7 @@ void SdlWindow::keepOnDesktop() {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(w_, &x, &y);
   SDL_GetWindowSize(w_, &w, &h);
-  const WindowPlace p = fitWindow(std::min(w, r.width), std::min(h, r.height), x, y, area, frame);
+  const WindowPlace p = keepOnArea(std::min(w, r.width), std::min(h, r.height), x, y, area, frame);
   if (p.width != w || p.height != h) SDL_SetWindowSize(w_, p.width, p.height);
   if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
 }

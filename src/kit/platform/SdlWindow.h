@@ -59,7 +59,7 @@ class SdlWindow : public Window {
   bool covering_ = false;
   WindowPlace windowed_;
   // The frame a window manager drew round the window before full screen, put back round it after.
-  FrameOffset frame_;
+  FrameBorders frame_;
   // The window another program holds the keyboard in, as last found.
   unsigned long othersKeyboard_ = 0;
   static constexpr int MANAGER_CHECK_FRAMES = 30;

@@ -198,27 +198,30 @@ bool windowManagerRuns(SDL_Window* window) {
   return !XGetWindowAttributes(d, w, &attrs) || managerRuns(d, attrs.root);
 }
 
-FrameOffset frameOffsetOf(SDL_Window* window) {
+FrameBorders frameOf(SDL_Window* window) {
   Display* d = nullptr;
   ::Window w = 0;
-  FrameOffset o;
-  if (!xWindowOf(window, d, w)) return o;
+  if (!xWindowOf(window, d, w)) return {};
   XWindowAttributes attrs{};
-  if (!XGetWindowAttributes(d, w, &attrs)) return o;
-  // The window's outermost ancestor below the root is the manager's frame (or the window itself).
-  ::Window top = w;
-  for (::Window p = parentOf(d, top); p != 0 && p != attrs.root; p = parentOf(d, top)) top = p;
-  if (top == w) return o;
-  ::Window child = 0;
-  int insideX = 0, insideY = 0, frameX = 0, frameY = 0;
-  XTranslateCoordinates(d, w, attrs.root, 0, 0, &insideX, &insideY, &child);
-  XTranslateCoordinates(d, top, attrs.root, 0, 0, &frameX, &frameY, &child);
-  // The frame's own X border lies outside its origin, and a window manager places the frame by its
-  // outer corner.
-  XWindowAttributes frame{};
-  const int border = XGetWindowAttributes(d, top, &frame) ? frame.border_width : 0;
-  o.left = insideX - frameX + border, o.top = insideY - frameY + border;
-  return o;
+  if (!XGetWindowAttributes(d, w, &attrs)) return {};
+  FrameBorders b;
+  // The frame is the window manager's, gone the moment it quits.
+  const bool read = quietly(d, [&] {
+    const ::Window top = topLevelOf(d, w, attrs.root);
+    XWindowAttributes frame{};
+    ::Window child = 0;
+    int x = 0, y = 0;
+    if (top == 0 || top == w || !XGetWindowAttributes(d, top, &frame) ||
+        !XTranslateCoordinates(d, w, attrs.root, 0, 0, &x, &y, &child))
+      return;
+    // The frame's x and y are its outer corner, past its own X border, as a window manager places
+    // it.
+    const int outerW = frame.width + 2 * frame.border_width;
+    const int outerH = frame.height + 2 * frame.border_width;
+    b = {y - frame.y, x - frame.x, frame.y + outerH - y - attrs.height,
+         frame.x + outerW - x - attrs.width};
+  });
+  return read ? b : FrameBorders{};
 }
 
 bool takeFromWindowManager(SDL_Window* window, const SDL_Rect& place) {
@@ -267,7 +270,9 @@ void giveToWindowManager(SDL_Window* window, const SDL_Rect& place) {
   XMoveResizeWindow(d, w, place.x, place.y, static_cast<unsigned>(place.w),
                     static_cast<unsigned>(place.h));
   XMapRaised(d, w);
-  XSync(d, False);
+  // A window manager that runs maps the window when it is done framing it, and gives it the
+  // keyboard as any new window; meanwhile the focus is refused.
+  quietly(d, [&] { XSetInputFocus(d, w, RevertToParent, CurrentTime); });
 }
 
 KeyboardHolder keyboardHolder(SDL_Window* window, unsigned long& othersWindow) {

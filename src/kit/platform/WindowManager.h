@@ -6,6 +6,8 @@
 // screen's size as the window's.
 #include <SDL.h>
 
+#include "kit/WindowFit.h"
+
 namespace kit {
 
 // True when something puts the window in full screen for it: on X, a window manager that runs and
@@ -17,12 +19,10 @@ bool fullscreenByWindowManager(SDL_Window* window);
 // whether or not it announces anything; true where there is no X window.
 bool windowManagerRuns(SDL_Window* window);
 
-// How far the window's inside lies from the top-left corner of the frame a window manager drew
-// round it: 0, 0 for a window nobody frames.
-struct FrameOffset {
-  int left = 0, top = 0;
-};
-FrameOffset frameOffsetOf(SDL_Window* window);
+// The frame a window manager drew round the window: how far it reaches past the window's inside on
+// each side, its own X border included. None for a window nobody frames, or when the frame
+// vanished meanwhile (a window manager that quit or restarted).
+FrameBorders frameOf(SDL_Window* window);
 
 // Takes the window out of any window manager's hands and puts it at `place` (screen coordinates),
 // mapped, raised and with the keyboard focus: an unmanaged (override-redirect) window is never
@@ -32,7 +32,8 @@ FrameOffset frameOffsetOf(SDL_Window* window);
 bool takeFromWindowManager(SDL_Window* window, const SDL_Rect& place);
 // Gives the window back, its outside (the frame a window manager draws from its top-left corner
 // out, or the window itself) at `place`'s corner and its inside `place`'s size: a window manager
-// that runs frames it again, as it does a new window; with none the window simply shows there.
+// that runs frames it again, as it does a new window; with none the window simply shows there,
+// with the keyboard.
 void giveToWindowManager(SDL_Window* window, const SDL_Rect& place);
 
 // Who holds the keyboard on the window's display.
