@@ -356,6 +356,25 @@ class BareX : public testing::Test {
     if (children) XFree(children);
     return top;
   }
+  // The window's own state (_NET_WM_STATE) says full screen: a window manager that manages it reads
+  // it.
+  bool stateSaysFullscreen() {
+    const Atom state = XInternAtom(x_, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(x_, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(x_, xwin_, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+      const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+      found = std::find(atoms, atoms + count, fullscreen) != atoms + count;
+    }
+    if (data) XFree(data);
+    return found;
+  }
   // Full screen as the player sees it: the inside on the whole screen, nothing of a frame on it,
   // on top of every other window and with the keyboard.
   void expectCovering() {
@@ -638,9 +657,24 @@ TEST_F(ManagerQuits, InItsFullScreenTheWindowCoversTheScreenItselfThenComesBack)
   EXPECT_FALSE(window_->fullscreen());
   expectPlace(windowed);
   EXPECT_EQ(xFocus(), xwin_);
+  EXPECT_FALSE(stateSaysFullscreen()) << "openbox's full screen was left on the window";
   window_->setFullscreen(true);
   settle(40);
   expectCovering();
+
+  // A window manager that starts while the window is windowed finds it windowed, and does the next
+  // full screen itself.
+  window_->setFullscreen(false);
+  settle(40);
+  start();
+  if (IsSkipped() || HasFatalFailure()) return;
+  settle(40);
+  expectFramed();
+  EXPECT_FALSE(stateSaysFullscreen());
+  window_->setFullscreen(true);
+  settle(40);
+  expectCovering();
+  EXPECT_FALSE(unmanaged());
 }
 
 // Another program's window (a dialog, a password prompt) on its own connection to the test's

@@ -53,10 +53,16 @@ void SdlWindow::rememberWindowed() {
 // Where no window manager does full screen (none runs, or one that knows nothing of it, as twm),
 // the window covers its display by itself, out of any window manager's hands: none frames or
 // moves it, neither one that runs now nor one that starts later.
-bool SdlWindow::cover() {
+bool SdlWindow::cover(bool endSdlFullscreen) {
   SDL_Rect screen{};
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w_)), &screen) != 0) return false;
-  if (!takeFromWindowManager(w_, screen)) return false;
+  if (!withdrawWindow(w_)) return false;
+  // Ended while the window is withdrawn, SDL's full screen is only written into the window's own
+  // state (_NET_WM_STATE), where a window manager that starts later reads it: the window is no
+  // longer full screen there. On a window that shows, SDL would ask the window manager that quit
+  // instead, leaving the state as it was, and wait a tenth of a second for the change.
+  if (endSdlFullscreen) SDL_SetWindowFullscreen(w_, 0);
+  showUnmanaged(w_, screen);
   covering_ = true;
   othersKeyboard_ = 0;
   return true;
@@ -91,9 +97,7 @@ void SdlWindow::watchWindowManager() {
   if (covering_ || !(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) || managerCheckWait_-- > 0)
     return;
   managerCheckWait_ = MANAGER_CHECK_FRAMES;
-  if (fullscreenByWindowManager(w_)) return;
-  SDL_SetWindowFullscreen(w_, 0);  // SDL's full screen is over; the cover below is ours
-  if (!cover()) SDL_SetWindowFullscreen(w_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreenByWindowManager(w_)) cover(/*endSdlFullscreen=*/true);
 }
 
 void SdlWindow::keepOnDesktop() {

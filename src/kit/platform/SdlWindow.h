@@ -48,8 +48,9 @@ class SdlWindow : public Window {
   FrameBorders borders() const;
   // The windowed place and frame that full screen goes back to, taken before it starts.
   void rememberWindowed();
-  // False when the display's bounds are unknown: nothing was changed.
-  bool cover();
+  // False when the display's bounds are unknown: nothing was changed. `endSdlFullscreen`: SDL's
+  // full screen (a window manager's that quit) is ended too.
+  bool cover(bool endSdlFullscreen = false);
   void uncover();
 
   SDL_Window* w_;

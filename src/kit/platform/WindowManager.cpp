@@ -5,10 +5,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <vector>
 
 namespace kit {
 namespace {
+
+constexpr std::chrono::milliseconds WITHDRAW_WAIT{50};
 
 // A window id named by a property may be gone (a window manager that exited leaves its
 // announcement behind on the root), another client's window (a window manager's frame, a window
@@ -224,17 +227,30 @@ FrameBorders frameOf(SDL_Window* window) {
   return read ? b : FrameBorders{};
 }
 
-bool takeFromWindowManager(SDL_Window* window, const SDL_Rect& place) {
+bool withdrawWindow(SDL_Window* window) {
   Display* d = nullptr;
   ::Window w = 0;
   if (!xWindowOf(window, d, w)) return false;
   XWindowAttributes attrs{};
   if (!XGetWindowAttributes(d, w, &attrs)) return false;
-  // Withdrawn as a program withdraws a window: unmapped, and told to the root, so a window manager
-  // puts it back on the root and forgets it. Half a second at most for one slow to do so.
+  // Told to the root as well as unmapped, so a window manager puts it back on the root and forgets
+  // it. One that runs does so within milliseconds; the frame waits for it no longer than
+  // WITHDRAW_WAIT. With none running nobody holds the window, whatever WM_STATE one that quit left
+  // on it.
   XWithdrawWindow(d, w, XScreenNumberOfScreen(attrs.screen));
   XSync(d, False);
-  for (int i = 0; i < 100 && heldByWindowManager(d, w, attrs.root); ++i) SDL_Delay(5);
+  if (managerRuns(d, attrs.root)) {
+    const auto until = std::chrono::steady_clock::now() + WITHDRAW_WAIT;
+    while (heldByWindowManager(d, w, attrs.root) && std::chrono::steady_clock::now() < until)
+      SDL_Delay(1);
+  }
+  return true;
+}
+
+void showUnmanaged(SDL_Window* window, const SDL_Rect& place) {
+  Display* d = nullptr;
+  ::Window w = 0;
+  if (!xWindowOf(window, d, w)) return;
   XSetWindowAttributes set{};
   set.override_redirect = True;
   XChangeWindowAttributes(d, w, CWOverrideRedirect, &set);
@@ -246,7 +262,6 @@ bool takeFromWindowManager(SDL_Window* window, const SDL_Rect& place) {
   XMapRaised(d, w);
   // With nobody to give the keyboard out, X would send the keys wherever the pointer rests.
   quietly(d, [&] { XSetInputFocus(d, w, RevertToParent, CurrentTime); });
-  return true;
 }
 
 void giveToWindowManager(SDL_Window* window, const SDL_Rect& place) {

@@ -24,12 +24,14 @@ bool windowManagerRuns(SDL_Window* window);
 // vanished meanwhile (a window manager that quit or restarted).
 FrameBorders frameOf(SDL_Window* window);
 
-// Takes the window out of any window manager's hands and puts it at `place` (screen coordinates),
-// mapped, raised and with the keyboard focus: an unmanaged (override-redirect) window is never
-// framed, moved or sized by a window manager, neither one that runs now nor one that starts later.
-// A window manager that holds the window lets it go first (as for a window the program withdraws).
-// X only; false where there is no X window.
-bool takeFromWindowManager(SDL_Window* window, const SDL_Rect& place);
+// Takes the window out of any window manager's hands, as a program withdraws a window: unmapped,
+// and let go by a window manager that holds it (a short wait for it; none where no window manager
+// runs). X only; false where there is no X window.
+bool withdrawWindow(SDL_Window* window);
+// Shows the withdrawn window at `place` (screen coordinates), unmanaged, raised and with the
+// keyboard: an override-redirect window is never framed, moved or sized by a window manager,
+// neither one that runs now nor one that starts later.
+void showUnmanaged(SDL_Window* window, const SDL_Rect& place);
 // Gives the window back, its outside (the frame a window manager draws from its top-left corner
 // out, or the window itself) at `place`'s corner and its inside `place`'s size: a window manager
 // that runs frames it again, as it does a new window; with none the window simply shows there,
@@ -53,6 +55,5 @@ KeyboardHolder keyboardHolder(SDL_Window* window, unsigned long& othersWindow);
 // window of another program lies above it (over a window manager's own), so none that came up
 // meanwhile is hidden.
 void takeKeyboard(SDL_Window* window, bool overOthers);
-
 
 }  // namespace kit
