@@ -47,4 +47,10 @@ PixelSize heldSize(PixelSize current, PixelSize least, PixelSize room);
 WindowPlace fitWindow(int width, int height, int x, int y, const PixelRect& usable,
                       const FrameBorders& borders);
 
+// The same, for a window that goes back to a place it had (or was put at) before: shrunk alike,
+// then moved only as far as it takes for the window and its frame to lie on the area, each axis by
+// itself; one that fits stays where it is.
+WindowPlace keepOnArea(int width, int height, int x, int y, const PixelRect& usable,
+                       const FrameBorders& borders);
+
 }  // namespace kit

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -47,6 +48,16 @@ std::ostream& operator<<(std::ostream& o, const WindowPlace& p) {
 namespace {
 
 constexpr int SCREEN_W = 1280, SCREEN_H = 800;
+// How long the X server and a window manager get to start: in a full parallel test run a busy
+// machine may take many seconds.
+constexpr int START_SECONDS = 60;
+
+// The milliseconds left until `until`, at least 0.
+int msLeft(std::chrono::steady_clock::time_point until) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      until - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
 
 // Where `program` is found on PATH, as the shell would run it; empty when it is not installed.
 std::string onPath(const char* program) {
@@ -197,13 +208,15 @@ class XServer {
     // The pipe closed without a line: the server is ending by itself; a moment to see how.
     for (int i = 0; !hung_ && i < 200 && xvfb_.running(); ++i) usleep(10000);
     xvfb_.stop();
-    error_ = xvfb_.failure("did not start a server on " + name + (hung_ ? " within 10 s" : ""));
+    error_ = xvfb_.failure("did not start a server on " + name +
+                           (hung_ ? " within " + std::to_string(START_SECONDS) + " s" : ""));
     close(fds[0]);
   }
   static bool readLine(int fd, bool& timedOut) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(START_SECONDS);
     for (char c = 0; c != '\n';) {
       pollfd p{fd, POLLIN, 0};
-      timedOut = poll(&p, 1, 10000) == 0;
+      timedOut = poll(&p, 1, msLeft(until)) == 0;
       if (timedOut || read(fd, &c, 1) != 1) return false;
     }
     return true;
@@ -268,15 +281,24 @@ class BareX : public testing::Test {
     kit::WindowPlace last;
     ::Window lastFocus = 0;
     for (int i = 0, still = 0; i < 600 && (i < frames || still < 20); ++i) {
-      XSync(x_, False);
-      SDL_PumpEvents();
-      window_->holdFocus();
-      SDL_Delay(5);
+      frame(5);
       const kit::WindowPlace now = xPlace();
       const ::Window focus = xFocus();
       still = now == last && focus == lastFocus && now == sdlPlace() ? still + 1 : 0;
       last = now, lastFocus = focus;
     }
+  }
+  // What the game's frame loop does of the window each frame, then a pause of `ms`.
+  void frame(int ms) {
+    XSync(x_, False);
+    SDL_PumpEvents();
+    window_->claimFreeKeyboard();
+    window_->watchWindowManager();
+    SDL_Delay(static_cast<Uint32>(ms));
+  }
+  // `seconds` of the game's frames, 60 a second, as a player lets it run.
+  void play(int seconds) {
+    for (int i = 0; i < 60 * seconds; ++i) frame(16);
   }
   // X's own word on the window: its inside's size and place on the screen.
   kit::WindowPlace xPlace() {
@@ -309,9 +331,10 @@ class BareX : public testing::Test {
     XGetWindowAttributes(x_, xwin_, &a);
     return a.override_redirect;
   }
-  // The window, or the frame a window manager put round it: its ancestor right under the root.
-  ::Window outermost() {
-    ::Window w = xwin_;
+  // The window (the game's unless told), or the frame a window manager put round it: its ancestor
+  // right under the root.
+  ::Window outermost(::Window w = 0) {
+    if (!w) w = xwin_;
     for (;;) {
       ::Window root = 0, parent = 0, *children = nullptr;
       unsigned int n = 0;
@@ -341,6 +364,25 @@ class BareX : public testing::Test {
     }
     if (children) XFree(children);
     return top;
+  }
+  // The window's own state (_NET_WM_STATE) says full screen: a window manager that manages it reads
+  // it.
+  bool stateSaysFullscreen() {
+    const Atom state = XInternAtom(x_, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(x_, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(x_, xwin_, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+      const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+      found = std::find(atoms, atoms + count, fullscreen) != atoms + count;
+    }
+    if (data) XFree(data);
+    return found;
   }
   // Full screen as the player sees it: the inside on the whole screen, nothing of a frame on it,
   // on top of every other window and with the keyboard.
@@ -382,14 +424,15 @@ TEST_F(BareX, WithNoWindowManagerTheWindowCoversTheScreenAndComesBackToItsPlace)
   EXPECT_FALSE(unmanaged());  // a window manager started now would frame it as any window
   EXPECT_EQ(xFocus(), xwin_);
 
-  // A size asked for while covering waits for the way back, fitted to the screen there.
+  // A size asked for while covering waits for the way back, where it is moved up only as far as it
+  // runs off the screen there.
   window_->setFullscreen(true);
   window_->requestSize(1024, 768);
   settle();
   expectPlace(screen);
   window_->setFullscreen(false);
   settle();
-  expectPlace({128, 16, 1024, 768});
+  expectPlace({170, 32, 1024, 768});
 }
 
 // The game's own frame loop on the test's server, the pointer resting where the player left it.
@@ -550,7 +593,8 @@ class WindowManagerProcess {
     // starting up.
     Display* probe = XOpenDisplay(display.c_str());
     ::Window asked = 0;
-    for (int i = 0; probe && i < 500 && !running_ && process_.running(); ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(START_SECONDS);
+    while (probe && !running_ && process_.running() && msLeft(until) > 0) {
       if (!asked && redirectTaken(probe)) {
         asked = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 0, 0, 10, 10, 0, 0, 0);
         XSizeHints hints{};
@@ -566,7 +610,8 @@ class WindowManagerProcess {
     if (probe) XCloseDisplay(probe);  // the asked window goes with the connection
     if (!running_)
       error_ = process_.failure(!probe ? "not tried: no connection to " + display
-                                : process_.running() ? "mapped no window within 5 s"
+                                : process_.running() ? "mapped no window within " +
+                                                           std::to_string(START_SECONDS) + " s"
                                                      : "did not start");
   }
   bool running() const { return running_; }
@@ -622,6 +667,14 @@ class WithWindowManager : public BareX {
     if (manager_->missing()) GTEST_SKIP() << program_ << " is not installed (not on PATH)";
     ASSERT_TRUE(manager_->running()) << manager_->error();
   }
+  // Windowed at its first size, in a frame the window manager drew.
+  void expectFramed() {
+    EXPECT_FALSE(window_->fullscreen());
+    EXPECT_FALSE(unmanaged());
+    EXPECT_NE(outermost(), xwin_) << "no window manager frames the window";
+    EXPECT_EQ(xPlace().width, 940);
+    EXPECT_EQ(xPlace().height, 720);
+  }
   const char* program_ = "";
   std::unique_ptr<WindowManagerProcess> manager_;
 };
@@ -654,16 +707,15 @@ TEST_P(UnderWindowManager, FullScreenCoversTheScreenAndComesBack) {
 
   window_->setFullscreen(false);
   settle(40);
-  EXPECT_FALSE(window_->fullscreen());
-  EXPECT_FALSE(unmanaged());
-  EXPECT_NE(outermost(), xwin_) << "the window manager frames the window again";
-  EXPECT_EQ(xPlace().width, 940);
-  EXPECT_EQ(xPlace().height, 720);
-  // Back where it was, frame and all; a window manager that came later frames it where it was.
+  expectFramed();
+  // Back where it was, frame and all; a window manager that came later puts its frame where the
+  // window was.
+  const kit::WindowPlace framed = outerPlace();
   if (c.startsAfter) {
-    EXPECT_EQ(outerPlace().x, windowed.x);
+    EXPECT_EQ(framed.x, windowed.x);
+    EXPECT_EQ(framed.y, windowed.y);
   } else {
-    EXPECT_EQ(outerPlace(), outer);
+    EXPECT_EQ(framed, outer);
   }
 
   // And again, now with the window manager running from the start of the switch.
@@ -673,8 +725,8 @@ TEST_P(UnderWindowManager, FullScreenCoversTheScreenAndComesBack) {
   EXPECT_EQ(unmanaged(), !c.announcesFullscreen);
   window_->setFullscreen(false);
   settle(40);
-  EXPECT_FALSE(window_->fullscreen());
-  EXPECT_EQ(xPlace().width, 940);
+  expectFramed();
+  EXPECT_EQ(outerPlace(), framed);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealManagers, UnderWindowManager,
@@ -710,9 +762,173 @@ TEST_F(ManagerQuits, InItsFullScreenTheWindowCoversTheScreenItselfThenComesBack)
   EXPECT_FALSE(window_->fullscreen());
   expectPlace(windowed);
   EXPECT_EQ(xFocus(), xwin_);
+  EXPECT_FALSE(stateSaysFullscreen()) << "openbox's full screen was left on the window";
   window_->setFullscreen(true);
   settle(40);
   expectCovering();
+
+  // A window manager that starts while the window is windowed finds it windowed, and does the next
+  // full screen itself.
+  window_->setFullscreen(false);
+  settle(40);
+  start();
+  if (IsSkipped() || HasFatalFailure()) return;
+  settle(40);
+  expectFramed();
+  EXPECT_FALSE(stateSaysFullscreen());
+  window_->setFullscreen(true);
+  settle(40);
+  expectCovering();
+  EXPECT_FALSE(unmanaged());
 }
+
+// Another program's window (a dialog, a password prompt) on its own connection to the test's
+// server.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+  ~OtherProgram() {
+    if (d_) XCloseDisplay(d_);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  ::Window window() const { return w_; }
+
+  // Shows a window at the user's place (so twm does not wait for a click to place it); false when
+  // it does not show in the time a window manager gets to start.
+  bool show() {
+    if (!d_) return false;
+    w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 480, 330, 320, 140, 1, 0, 0xffffff);
+    XSizeHints hints{};
+    hints.flags = USPosition;
+    XSetWMNormalHints(d_, w_, &hints);
+    XMapRaised(d_, w_);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(START_SECONDS);
+    for (XWindowAttributes a{}; msLeft(until) > 0; usleep(10000))
+      if (XGetWindowAttributes(d_, w_, &a) && a.map_state == IsViewable) return true;
+    return false;
+  }
+  // Takes the keyboard for its window, with the pointer on it as a player moves it there (under
+  // twm the keyboard follows the pointer).
+  void takeKeyboard() {
+    XWarpPointer(d_, None, w_, 0, 0, 0, 0, 160, 70);
+    XSetInputFocus(d_, w_, RevertToParent, CurrentTime);
+    XSync(d_, False);
+  }
+  // Lets the keyboard go while its window still shows.
+  void dropKeyboard() {
+    XSetInputFocus(d_, None, RevertToNone, CurrentTime);
+    XSync(d_, False);
+  }
+  void close() {
+    XDestroyWindow(d_, w_);
+    XSync(d_, False);
+  }
+
+ private:
+  Display* d_;
+  ::Window w_ = 0;
+};
+
+// The window with the window manager a case names running before it, or with none ("none").
+class WithManagerOrNone : public WithWindowManager,
+                          public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::string(GetParam()) == "none") BareX::SetUp();
+    else setUpWith(GetParam(), true);
+  }
+};
+
+std::string programName(const testing::TestParamInfo<const char*>& info) { return info.param; }
+
+// The window covering the screen by itself beside another program: with no window manager, and
+// under twm.
+class BesideAnotherProgram : public WithManagerOrNone {};
+
+TEST_P(BesideAnotherProgram, TheKeyboardIsTakenOnlyWhenNobodyHoldsItOrTheGameIsClicked) {
+  settle(40);
+  window_->setFullscreen(true);
+  settle(40);
+  expectCovering();
+
+  OtherProgram dialog(g_server->name());
+  ASSERT_TRUE(dialog.show());
+  dialog.takeKeyboard();
+  play(2);
+  EXPECT_EQ(xFocus(), dialog.window()) << "the game took the keyboard from the dialog";
+  EXPECT_EQ(topmost(), outermost(dialog.window())) << "the game hid the dialog";
+  dialog.close();
+  settle(40);
+  expectCovering();
+
+  // Nobody holds the keyboard while the dialog shows: the game takes it, and leaves the dialog on
+  // top.
+  ASSERT_TRUE(dialog.show());
+  dialog.takeKeyboard();
+  settle(40);
+  dialog.dropKeyboard();
+  settle(40);
+  EXPECT_EQ(xFocus(), xwin_);
+  EXPECT_EQ(topmost(), outermost(dialog.window())) << "the game hid the dialog";
+  // A click in the game brings it over the dialog, with the keyboard.
+  dialog.takeKeyboard();
+  settle(40);
+  window_->clicked();
+  settle(40);
+  expectCovering();
+}
+
+INSTANTIATE_TEST_SUITE_P(NoneAndTwm, BesideAnotherProgram, testing::Values("none", "twm"),
+                         programName);
+
+// A window the player left partly off the screen, with no window manager, under twm (the window
+// covers the screen itself) and under openbox (its own full screen).
+class PartlyOffTheScreen : public WithManagerOrNone {
+ protected:
+  // Asks for the window's outside (frame and all) at (x, y), as a program moves its window: each
+  // window manager reads the request its own way (the inside's place, or the frame's), so a second
+  // request corrects the first by what it missed.
+  void moveOutsideTo(int x, int y) {
+    kit::WindowPlace outer = outerPlace(), asked = sdlPlace();
+    for (int i = 0; i < 2; ++i) {
+      asked.x += x - outer.x, asked.y += y - outer.y;
+      SDL_SetWindowPosition(sdl_, asked.x, asked.y);
+      settle(40);
+      outer = outerPlace();
+    }
+  }
+};
+
+TEST_P(PartlyOffTheScreen, ComesBackFromFullScreenMovedOnlyAsFarAsItRunsOff) {
+  settle(40);
+  const int height = outerPlace().height;
+  struct Case {
+    const char* name;
+    int y, backY;  // of the outside
+  } cases[] = {
+      {"the frame 20 px below the bottom", SCREEN_H - height + 20, SCREEN_H - height},
+      {"the title bar 3 px above the top", -3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    moveOutsideTo(100, c.y);
+    const kit::WindowPlace left = outerPlace();
+    ASSERT_EQ(left.y, c.y) << "the window did not go where it was asked";
+    window_->setFullscreen(true);
+    settle(40);
+    expectCovering();
+    window_->setFullscreen(false);
+    settle(40);
+    window_->keepOnDesktop();  // as the frame loop does after full screen
+    settle(40);
+    EXPECT_EQ(outerPlace(), (kit::WindowPlace{left.x, c.backY, left.width, left.height}));
+    EXPECT_EQ(xPlace().width, 940);
+    EXPECT_EQ(xPlace().height, 720);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NoneTwmOpenbox, PartlyOffTheScreen,
+                         testing::Values("none", "twm", "openbox"), programName);
 
 }  // namespace

@@ -67,7 +67,7 @@ void pointerMotion(Stage& stage, const SDL_MouseMotionEvent& m) {
 }
 
 // Returns false when the window was closed.
-bool pumpEvents(GLWindow& win, const SdlWindow& window) {
+bool pumpEvents(GLWindow& win, SdlWindow& window) {
   Stage& stage = Stage::get();
   SDL_Event e;
   bool open = true;
@@ -87,6 +87,7 @@ bool pumpEvents(GLWindow& win, const SdlWindow& window) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int b = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
+        if (e.type == SDL_MOUSEBUTTONDOWN) window.clicked();
         stage.mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y,
                           e.button.clicks);
         break;
@@ -204,7 +205,8 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
       sdlWindow->keepOnDesktop();
       placingFrames = sdlWindow->frameKnown() ? 0 : placingFrames - 1;
     }
-    sdlWindow->holdFocus();
+    sdlWindow->claimFreeKeyboard();
+    sdlWindow->watchWindowManager();
     if (config.beforeFrame) guard([&] { config.beforeFrame(frame); });
     stage.frame();
     bool draw = true;

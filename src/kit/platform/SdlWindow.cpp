@@ -47,58 +47,57 @@ void SdlWindow::setFullscreen(bool on) {
 void SdlWindow::rememberWindowed() {
   SDL_GetWindowPosition(w_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(w_, &windowed_.width, &windowed_.height);
-  frame_ = frameOffsetOf(w_);
+  frame_ = frameOf(w_);
 }
 
 // Where no window manager does full screen (none runs, or one that knows nothing of it, as twm),
 // the window covers its display by itself, out of any window manager's hands: none frames or
 // moves it, neither one that runs now nor one that starts later.
-bool SdlWindow::cover() {
+bool SdlWindow::cover(bool endSdlFullscreen) {
   SDL_Rect screen{};
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w_)), &screen) != 0) return false;
-  if (!takeFromWindowManager(w_, screen)) return false;
+  if (!withdrawWindow(w_)) return false;
+  // Ended while the window is withdrawn, SDL's full screen is only written into the window's own
+  // state (_NET_WM_STATE), where a window manager that starts later reads it: the window is no
+  // longer full screen there. On a window that shows, SDL would ask the window manager that quit
+  // instead, leaving the state as it was, and wait a tenth of a second for the change.
+  if (endSdlFullscreen) SDL_SetWindowFullscreen(w_, 0);
+  showUnmanaged(w_, screen);
   covering_ = true;
-  focusWait_ = 0;
+  othersKeyboard_ = 0;
   return true;
 }
 
 void SdlWindow::uncover() {
   covering_ = false;
-  // The size asked for meanwhile may not fit where the window was. The inside goes back where it
-  // was: the frame a window manager drew round it then is put back round it, unless that manager
-  // has quit meanwhile.
-  const WindowPlace p = fitWindow(windowed_.width, windowed_.height, windowed_.x, windowed_.y,
-                                  usable(), borders());
-  const FrameOffset frame = windowManagerRuns(w_) ? frame_ : FrameOffset{};
+  // The inside goes back where it was, with the frame a window manager drew round it then put back
+  // round it (unless that manager has quit meanwhile), moved only as far as it takes for both to
+  // fit: the size asked for meanwhile may not fit there, nor may the place the player left it at.
+  const FrameBorders frame = windowManagerRuns(w_) ? frame_ : FrameBorders{};
+  const WindowPlace p =
+      keepOnArea(windowed_.width, windowed_.height, windowed_.x, windowed_.y, usable(), frame);
   giveToWindowManager(w_, {p.x - frame.left, p.y - frame.top, p.width, p.height});
-  SDL_SetWindowInputFocus(w_);
 }
 
-void SdlWindow::holdFocus() {
-  if (!covering_) {
-    keepManagersFullscreen();
-    return;
-  }
-  if (SDL_GetWindowFlags(w_) & SDL_WINDOW_INPUT_FOCUS) {
-    focusWait_ = 0;
-    return;
-  }
-  if (focusWait_-- > 0) return;
-  focusWait_ = FOCUS_RETRY_FRAMES;
-  SDL_RaiseWindow(w_);
-  SDL_SetWindowInputFocus(w_);
+void SdlWindow::claimFreeKeyboard() {
+  if (!covering_ || (SDL_GetWindowFlags(w_) & SDL_WINDOW_INPUT_FOCUS)) return;
+  if (keyboardHolder(w_, othersKeyboard_) == KeyboardHolder::NOBODY)
+    takeKeyboard(w_, /*overOthers=*/false);
+}
+
+void SdlWindow::clicked() {
+  if (covering_) takeKeyboard(w_, /*overOthers=*/true);
 }
 
 // A window manager that put the window in full screen may quit, or be replaced by one that knows
 // nothing of full screen: it hands the window back at its windowed size, in a corner, with the
 // keyboard going wherever the pointer rests, while the game still shows "Fullscreen". The window
 // then covers the screen by itself.
-void SdlWindow::keepManagersFullscreen() {
-  if (!(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) || managerCheckWait_-- > 0) return;
-  managerCheckWait_ = FOCUS_RETRY_FRAMES;
-  if (fullscreenByWindowManager(w_)) return;
-  SDL_SetWindowFullscreen(w_, 0);  // SDL's full screen is over; the cover below is ours
-  if (!cover()) SDL_SetWindowFullscreen(w_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlWindow::watchWindowManager() {
+  if (covering_ || !(SDL_GetWindowFlags(w_) & SDL_WINDOW_FULLSCREEN) || managerCheckWait_-- > 0)
+    return;
+  managerCheckWait_ = MANAGER_CHECK_FRAMES;
+  if (!fullscreenByWindowManager(w_)) cover(/*endSdlFullscreen=*/true);
 }
 
 void SdlWindow::keepOnDesktop() {
@@ -110,7 +109,7 @@ void SdlWindow::keepOnDesktop() {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(w_, &x, &y);
   SDL_GetWindowSize(w_, &w, &h);
-  const WindowPlace p = fitWindow(std::min(w, r.width), std::min(h, r.height), x, y, area, frame);
+  const WindowPlace p = keepOnArea(std::min(w, r.width), std::min(h, r.height), x, y, area, frame);
   if (p.width != w || p.height != h) SDL_SetWindowSize(w_, p.width, p.height);
   if (p.x != x || p.y != y) SDL_SetWindowPosition(w_, p.x, p.y);
 }

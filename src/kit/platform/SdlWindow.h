@@ -31,21 +31,27 @@ class SdlWindow : public Window {
   // True once the window manager has told the window's frame (some never draw one).
   bool frameKnown() const;
   // Once a frame. While the window covers its display by itself no window manager gives it the
-  // keyboard (one started meanwhile may take it for itself, and clicks on the window never bring
-  // it back), so it takes the keyboard back, and comes to the top, every half second it lacks it.
-  // In a window manager's full screen it checks every half second that the manager still runs,
-  // and covers the display by itself once it does not.
-  void holdFocus();
+  // keyboard (one started meanwhile may take it for a window of its own, and clicks on the window
+  // bring nothing back): it takes the keyboard, and comes to the top, whenever nobody holds it (no
+  // window, or a window manager's own). It never takes the keyboard from another program's window
+  // (a dialog, another copy of the game), nor raises itself over one that came up meanwhile.
+  void claimFreeKeyboard();
+  // The player pressed a mouse button on the window: while it covers its display it comes to the
+  // top and takes the keyboard, as a window manager does with a window clicked.
+  void clicked();
+  // Once a frame. In a window manager's full screen it checks every half second that the manager
+  // still runs, and covers the display by itself once it does not.
+  void watchWindowManager();
 
  private:
   PixelRect usable() const;
   FrameBorders borders() const;
   // The windowed place and frame that full screen goes back to, taken before it starts.
   void rememberWindowed();
-  // False when the display's bounds are unknown: nothing was changed.
-  bool cover();
+  // False when the display's bounds are unknown: nothing was changed. `endSdlFullscreen`: SDL's
+  // full screen (a window manager's that quit) is ended too.
+  bool cover(bool endSdlFullscreen = false);
   void uncover();
-  void keepManagersFullscreen();
 
   SDL_Window* w_;
   PixelRect desktop_;
@@ -54,9 +60,11 @@ class SdlWindow : public Window {
   bool covering_ = false;
   WindowPlace windowed_;
   // The frame a window manager drew round the window before full screen, put back round it after.
-  FrameOffset frame_;
-  static constexpr int FOCUS_RETRY_FRAMES = 30;
-  int focusWait_ = 0, managerCheckWait_ = 0;
+  FrameBorders frame_;
+  // The window another program holds the keyboard in, as last found.
+  unsigned long othersKeyboard_ = 0;
+  static constexpr int MANAGER_CHECK_FRAMES = 30;
+  int managerCheckWait_ = 0;
 };
 
 }  // namespace kit

@@ -5,15 +5,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <vector>
 
 namespace kit {
 namespace {
 
+constexpr std::chrono::milliseconds WITHDRAW_WAIT{50};
+
 // A window id named by a property may be gone (a window manager that exited leaves its
-// announcement behind on the root), and a focus asked for a window that is not yet viewable is
-// refused: the replies' errors are caught here instead of ending the program, as the default
-// handler would.
+// announcement behind on the root), another client's window (a window manager's frame, a window
+// holding the keyboard) may vanish at any time, and a focus asked for a window that is not yet
+// viewable is refused: the replies' errors are caught here instead of ending the program, as the
+// default handler would.
 bool g_xFailed = false;
 int noteXError(Display*, XErrorEvent*) {
   g_xFailed = true;
@@ -67,6 +71,98 @@ bool xWindowOf(SDL_Window* window, Display*& d, ::Window& w) {
   return parent;
 }
 
+// The window's ancestor right under the root: the window itself, or the frame a window manager put
+// round it; 0 once it is gone.
+::Window topLevelOf(Display* d, ::Window w, ::Window root) {
+  for (::Window parent = parentOf(d, w); parent != root; parent = parentOf(d, w)) {
+    if (parent == 0) return 0;
+    w = parent;
+  }
+  return w;
+}
+
+// True while some window manager runs on the root's screen: it holds the root's redirection.
+bool managerRuns(Display* d, ::Window root) {
+  XWindowAttributes a{};
+  return !XGetWindowAttributes(d, root, &a) || (a.all_event_masks & SubstructureRedirectMask);
+}
+
+// The window an EWMH window manager names as its own on the root, when that window names itself
+// too (one that quit leaves the name behind); 0 when there is none. Reads a window another client
+// owns: run it inside `quietly`.
+::Window supportingWindow(Display* d, ::Window root) {
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  const auto named = readProperty(d, root, check, XA_WINDOW);
+  if (named.size() != 1) return 0;
+  const auto self = readProperty(d, static_cast<::Window>(named[0]), check, XA_WINDOW);
+  return self.size() == 1 && self[0] == named[0] ? static_cast<::Window>(named[0]) : 0;
+}
+
+// True when `w` or a window a few steps inside it holds WM_STATE: a window manager's client, or the
+// frame round one.
+bool holdsClient(Display* d, ::Window w, Atom wmState, int depth = 0) {
+  if (!readProperty(d, w, wmState, wmState).empty()) return true;
+  if (depth == 3) return false;  // a client sits right inside its frame, or a step or two deeper
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
+  bool found = false;
+  for (unsigned int i = 0; i < count && !found; ++i)
+    found = holdsClient(d, children[i], wmState, depth + 1);
+  if (children) XFree(children);
+  return found;
+}
+
+// Whose a window right under the root is: ours, a window manager's own, or another program's.
+// Reads windows other clients own, which may vanish at any time: use it inside `quietly`.
+class Owners {
+ public:
+  enum Owner { OURS, WINDOW_MANAGER, ANOTHER_PROGRAM };
+  Owners(Display* d, ::Window root, ::Window ours)
+      : d_(d), ours_(topLevelOf(d, ours, root)), managerRuns_(managerRuns(d, root)),
+        manager_(managerRuns_ ? supportingWindow(d, root) : 0),
+        wmState_(XInternAtom(d, "WM_STATE", True)) {}
+  ::Window ours() const { return ours_; }
+  Owner of(::Window top) const {
+    if (top == ours_) return OURS;
+    // With no window manager running every other window is another program's, unmanaged or not
+    // (another copy of the game covering the screen is unmanaged too).
+    if (!managerRuns_) return ANOTHER_PROGRAM;
+    // An EWMH window manager gives the keyboard to this window when no other has it.
+    if (top == manager_) return WINDOW_MANAGER;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d_, top, &a) || a.override_redirect) return ANOTHER_PROGRAM;
+    // A managed client always holds WM_STATE: a window that holds none is the manager's own.
+    return holdsClient(d_, top, wmState_) ? ANOTHER_PROGRAM : WINDOW_MANAGER;
+  }
+
+ private:
+  Display* d_;
+  ::Window ours_;
+  bool managerRuns_;
+  ::Window manager_;
+  Atom wmState_;
+};
+
+// True when a window of another program shows above ours.
+bool anotherProgramAbove(Display* d, ::Window root, const Owners& owners) {
+  ::Window r = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, root, &r, &parent, &children, &count)) return false;
+  bool above = false, found = false;  // the children come bottom first
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    if (!above) {
+      above = children[i] == owners.ours();
+      continue;
+    }
+    XWindowAttributes a{};
+    found = XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            owners.of(children[i]) == Owners::ANOTHER_PROGRAM;
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 // True while a window manager still holds the window: it sits in the manager's frame, or the
 // manager has not yet withdrawn its WM_STATE (one that draws no frame).
 bool heldByWindowManager(Display* d, ::Window w, ::Window root) {
@@ -87,16 +183,11 @@ bool fullscreenByWindowManager(SDL_Window* window) {
   const ::Window root = attrs.root;
   // An EWMH window manager names a window of its own on the root, and that window names itself;
   // the atoms do not even exist on a server no such window manager ever ran on.
-  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
   const Atom supported = XInternAtom(d, "_NET_SUPPORTED", True);
   const Atom fullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", True);
-  if (check == None || supported == None || fullscreen == None) return false;
-  const auto named = readProperty(d, root, check, XA_WINDOW);
-  if (named.size() != 1) return false;
-  std::vector<unsigned long> self;
-  if (!quietly(d, [&] { self = readProperty(d, static_cast<::Window>(named[0]), check, XA_WINDOW); }) ||
-      self.size() != 1 || self[0] != named[0])
-    return false;
+  if (supported == None || fullscreen == None) return false;
+  ::Window manager = 0;
+  if (!quietly(d, [&] { manager = supportingWindow(d, root); }) || manager == 0) return false;
   for (unsigned long a : readProperty(d, root, supported, XA_ATOM))
     if (a == fullscreen) return true;
   return false;
@@ -106,46 +197,60 @@ bool windowManagerRuns(SDL_Window* window) {
   Display* d = nullptr;
   ::Window w = 0;
   if (!xWindowOf(window, d, w)) return true;
-  XWindowAttributes attrs{}, root{};
-  if (!XGetWindowAttributes(d, w, &attrs) || !XGetWindowAttributes(d, attrs.root, &root))
-    return true;
-  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+  XWindowAttributes attrs{};
+  return !XGetWindowAttributes(d, w, &attrs) || managerRuns(d, attrs.root);
 }
 
-FrameOffset frameOffsetOf(SDL_Window* window) {
+FrameBorders frameOf(SDL_Window* window) {
   Display* d = nullptr;
   ::Window w = 0;
-  FrameOffset o;
-  if (!xWindowOf(window, d, w)) return o;
+  if (!xWindowOf(window, d, w)) return {};
   XWindowAttributes attrs{};
-  if (!XGetWindowAttributes(d, w, &attrs)) return o;
-  // The window's outermost ancestor below the root is the manager's frame (or the window itself).
-  ::Window top = w;
-  for (::Window p = parentOf(d, top); p != 0 && p != attrs.root; p = parentOf(d, top)) top = p;
-  if (top == w) return o;
-  ::Window child = 0;
-  int insideX = 0, insideY = 0, frameX = 0, frameY = 0;
-  XTranslateCoordinates(d, w, attrs.root, 0, 0, &insideX, &insideY, &child);
-  XTranslateCoordinates(d, top, attrs.root, 0, 0, &frameX, &frameY, &child);
-  // The frame's own X border lies outside its origin, and a window manager places the frame by its
-  // outer corner.
-  XWindowAttributes frame{};
-  const int border = XGetWindowAttributes(d, top, &frame) ? frame.border_width : 0;
-  o.left = insideX - frameX + border, o.top = insideY - frameY + border;
-  return o;
+  if (!XGetWindowAttributes(d, w, &attrs)) return {};
+  FrameBorders b;
+  // The frame is the window manager's, gone the moment it quits.
+  const bool read = quietly(d, [&] {
+    const ::Window top = topLevelOf(d, w, attrs.root);
+    XWindowAttributes frame{};
+    ::Window child = 0;
+    int x = 0, y = 0;
+    if (top == 0 || top == w || !XGetWindowAttributes(d, top, &frame) ||
+        !XTranslateCoordinates(d, w, attrs.root, 0, 0, &x, &y, &child))
+      return;
+    // The frame's x and y are its outer corner, past its own X border, as a window manager places
+    // it.
+    const int outerW = frame.width + 2 * frame.border_width;
+    const int outerH = frame.height + 2 * frame.border_width;
+    b = {y - frame.y, x - frame.x, frame.y + outerH - y - attrs.height,
+         frame.x + outerW - x - attrs.width};
+  });
+  return read ? b : FrameBorders{};
 }
 
-bool takeFromWindowManager(SDL_Window* window, const SDL_Rect& place) {
+bool withdrawWindow(SDL_Window* window) {
   Display* d = nullptr;
   ::Window w = 0;
   if (!xWindowOf(window, d, w)) return false;
   XWindowAttributes attrs{};
   if (!XGetWindowAttributes(d, w, &attrs)) return false;
-  // Withdrawn as a program withdraws a window: unmapped, and told to the root, so a window manager
-  // puts it back on the root and forgets it. Half a second at most for one slow to do so.
+  // Told to the root as well as unmapped, so a window manager puts it back on the root and forgets
+  // it. One that runs does so within milliseconds; the frame waits for it no longer than
+  // WITHDRAW_WAIT. With none running nobody holds the window, whatever WM_STATE one that quit left
+  // on it.
   XWithdrawWindow(d, w, XScreenNumberOfScreen(attrs.screen));
   XSync(d, False);
-  for (int i = 0; i < 100 && heldByWindowManager(d, w, attrs.root); ++i) SDL_Delay(5);
+  if (managerRuns(d, attrs.root)) {
+    const auto until = std::chrono::steady_clock::now() + WITHDRAW_WAIT;
+    while (heldByWindowManager(d, w, attrs.root) && std::chrono::steady_clock::now() < until)
+      SDL_Delay(1);
+  }
+  return true;
+}
+
+void showUnmanaged(SDL_Window* window, const SDL_Rect& place) {
+  Display* d = nullptr;
+  ::Window w = 0;
+  if (!xWindowOf(window, d, w)) return;
   XSetWindowAttributes set{};
   set.override_redirect = True;
   XChangeWindowAttributes(d, w, CWOverrideRedirect, &set);
@@ -157,7 +262,6 @@ bool takeFromWindowManager(SDL_Window* window, const SDL_Rect& place) {
   XMapRaised(d, w);
   // With nobody to give the keyboard out, X would send the keys wherever the pointer rests.
   quietly(d, [&] { XSetInputFocus(d, w, RevertToParent, CurrentTime); });
-  return true;
 }
 
 void giveToWindowManager(SDL_Window* window, const SDL_Rect& place) {
@@ -181,7 +285,45 @@ void giveToWindowManager(SDL_Window* window, const SDL_Rect& place) {
   XMoveResizeWindow(d, w, place.x, place.y, static_cast<unsigned>(place.w),
                     static_cast<unsigned>(place.h));
   XMapRaised(d, w);
-  XSync(d, False);
+  // A window manager that runs maps the window when it is done framing it, and gives it the
+  // keyboard as any new window; meanwhile the focus is refused.
+  quietly(d, [&] { XSetInputFocus(d, w, RevertToParent, CurrentTime); });
+}
+
+KeyboardHolder keyboardHolder(SDL_Window* window, unsigned long& othersWindow) {
+  Display* d = nullptr;
+  ::Window w = 0;
+  if (!xWindowOf(window, d, w)) return KeyboardHolder::THE_WINDOW;
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus == w) return KeyboardHolder::THE_WINDOW;
+  if (focus != None && focus == othersWindow) return KeyboardHolder::ANOTHER_PROGRAM;
+  XWindowAttributes attrs{};
+  if (!XGetWindowAttributes(d, w, &attrs)) return KeyboardHolder::THE_WINDOW;
+  if (focus == None || focus == PointerRoot || focus == attrs.root) return KeyboardHolder::NOBODY;
+  auto owner = Owners::ANOTHER_PROGRAM;
+  // The focus window may vanish while it is looked at; the next look finds where the focus went.
+  if (!quietly(d, [&] { owner = Owners(d, attrs.root, w).of(topLevelOf(d, focus, attrs.root)); }))
+    return KeyboardHolder::ANOTHER_PROGRAM;
+  if (owner == Owners::OURS) return KeyboardHolder::THE_WINDOW;
+  if (owner == Owners::WINDOW_MANAGER) return KeyboardHolder::NOBODY;
+  othersWindow = focus;
+  return KeyboardHolder::ANOTHER_PROGRAM;
+}
+
+void takeKeyboard(SDL_Window* window, bool overOthers) {
+  Display* d = nullptr;
+  ::Window w = 0;
+  if (!xWindowOf(window, d, w)) return;
+  XWindowAttributes attrs{};
+  if (!XGetWindowAttributes(d, w, &attrs)) return;
+  // Other clients' windows are looked at, and the focus is refused should the window not show.
+  quietly(d, [&] {
+    if (overOthers || !anotherProgramAbove(d, attrs.root, Owners(d, attrs.root, w)))
+      XRaiseWindow(d, w);
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  });
 }
 
 }  // namespace kit
