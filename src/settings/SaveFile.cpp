@@ -256,7 +256,11 @@ void SharedFile::retry() {
   logNews(saveOwed_ ? waiting_.save : waiting_.load);
 }
 
-bool SharedFile::finish(int waitMillis) { return !waiting() || attempt(waitMillis); }
+bool SharedFile::finish(int waitMillis) {
+  // A start-up load alone loses nothing if it never happens: the other copy, whose turn it waits
+  // for, reads and mends the file under the lock itself.
+  return !saveOwed_ || attempt(waitMillis);
+}
 
 void SharedFile::reset() {
   loadOwed_ = saveOwed_ = told_ = false;

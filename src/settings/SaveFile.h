@@ -112,8 +112,8 @@ class SharedFile {
   void save();
   // Once a frame: the owed step, if the lock is free now.
   void retry();
-  // At exit: an owed step's last chance, waiting up to waitMillis for the lock. False when the
-  // step could not be done.
+  // At exit: an owed save's last chance, waiting up to waitMillis for the lock. False when it
+  // could not be done.
   bool finish(int waitMillis);
   bool waiting() const { return loadOwed_ || saveOwed_; }
   // Nothing owed, nothing held (the stores' resets).

@@ -535,6 +535,7 @@ TEST_F(ScoreFile, AStartInTheOtherCopysTurnMovesNothingUntilItEnds) {
         EXPECT_EQ(shown().size(), before + 1);
         EXPECT_EQ(shown().back(), "Scores not read yet: another copy of the game is saving. They "
                                   "are read once that one is done.");
+        EXPECT_TRUE(Score::finishWaitingScore(0)) << "quitting now loses nothing";
       }
     }
     Score::saveWaitingScore();
