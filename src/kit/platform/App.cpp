@@ -52,9 +52,10 @@ void syncDisplayState(const SdlWindow& window) {
 // When the window moves or changes size under a pointer that stays put (going full screen or back),
 // SDL reports a motion: the pointer lies elsewhere in the window, at the same place on the screen.
 // Only a pointer that moved on the screen moves a highlight. The window's place is SDL's latest,
-// which X reported before the motion its change caused.
-void pointerMotion(Stage& stage, const SDL_MouseMotionEvent& m) {
-  static std::optional<SDL_Point> lastOnScreen;  // none before the first report
+// which X reported before the motion its change caused. lastOnScreen: where the pointer was last
+// reported on the screen, none before the first report of this run.
+void pointerMotion(Stage& stage, const SDL_MouseMotionEvent& m,
+                   std::optional<SDL_Point>& lastOnScreen) {
   SDL_Point onScreen{m.x, m.y};
   int wx = 0, wy = 0;
   SDL_GetWindowPosition(g_window, &wx, &wy);
@@ -67,7 +68,7 @@ void pointerMotion(Stage& stage, const SDL_MouseMotionEvent& m) {
 }
 
 // Returns false when the window was closed.
-bool pumpEvents(GLWindow& win, SdlWindow& window) {
+bool pumpEvents(GLWindow& win, SdlWindow& window, std::optional<SDL_Point>& lastPointer) {
   Stage& stage = Stage::get();
   SDL_Event e;
   bool open = true;
@@ -83,7 +84,7 @@ bool pumpEvents(GLWindow& win, SdlWindow& window) {
         else stage.keyUp(code);
         break;
       }
-      case SDL_MOUSEMOTION: pointerMotion(stage, e.motion); break;
+      case SDL_MOUSEMOTION: pointerMotion(stage, e.motion, lastPointer); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int b = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
@@ -194,9 +195,10 @@ int runApplication(const AppConfig& config, const std::function<void()>& onReady
   double deadline = now() + period;
 
   int frame = 0;
+  std::optional<SDL_Point> lastPointer;
   bool open = true;
   while (open && !stage.exitRequested()) {
-    open = pumpEvents(*win, *sdlWindow);
+    open = pumpEvents(*win, *sdlWindow, lastPointer);
     if (!open) break;
     const bool fullscreen = sdlWindow->fullscreen();
     if (wasFullscreen && !fullscreen) placingFrames = placingSpan;
