@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "kit/Error.h"
 
@@ -246,10 +247,21 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   ++version_;
 }
 
+namespace {
+// A pixel coordinate from a double that may be anything a damaged file holds (huge, infinite,
+// NaN): clamped far outside any bitmap, so clipping sums in 64 bits cannot overflow.
+int64_t pixelAt(double v) {
+  constexpr double LIMIT = 1e12;
+  if (!(v > -LIMIT)) return v != v ? 0 : int64_t(-LIMIT);
+  return v < LIMIT ? int64_t(std::floor(v)) : int64_t(LIMIT);
+}
+}  // namespace
+
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
-  int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
-  int x1 = std::min(width_, int(std::floor(r.x + r.width)));
-  int y1 = std::min(height_, int(std::floor(r.y + r.height)));
+  int x0 = int(std::clamp<int64_t>(pixelAt(r.x), 0, width_));
+  int y0 = int(std::clamp<int64_t>(pixelAt(r.y), 0, height_));
+  int x1 = int(std::clamp<int64_t>(pixelAt(r.x + r.width), 0, width_));
+  int y1 = int(std::clamp<int64_t>(pixelAt(r.y + r.height), 0, height_));
   uint8_t c[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb),
                   uint8_t(transparent_ ? argb >> 24 : 0xFF)};
   ownPixels();
@@ -260,17 +272,17 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, Point dest,
                             bool mergeAlpha) {
-  int sx = int(std::floor(srcRect.x)), sy = int(std::floor(srcRect.y));
-  int w = int(std::floor(srcRect.width)), h = int(std::floor(srcRect.height));
-  int dx = int(std::floor(dest.x)), dy = int(std::floor(dest.y));
+  int64_t sx = pixelAt(srcRect.x), sy = pixelAt(srcRect.y);
+  int64_t w = pixelAt(srcRect.width), h = pixelAt(srcRect.height);
+  int64_t dx = pixelAt(dest.x), dy = pixelAt(dest.y);
   // Clip against the source ...
   if (sx < 0) w += sx, dx -= sx, sx = 0;
   if (sy < 0) h += sy, dy -= sy, sy = 0;
-  w = std::min(w, src.width_ - sx), h = std::min(h, src.height_ - sy);
+  w = std::min<int64_t>(w, src.width_ - sx), h = std::min<int64_t>(h, src.height_ - sy);
   // ... and against the destination.
   if (dx < 0) w += dx, sx -= dx, dx = 0;
   if (dy < 0) h += dy, sy -= dy, dy = 0;
-  w = std::min(w, width_ - dx), h = std::min(h, height_ - dy);
+  w = std::min<int64_t>(w, width_ - dx), h = std::min<int64_t>(h, height_ - dy);
   if (w <= 0 || h <= 0) return;
   src.restorePixels();
   ownPixels();

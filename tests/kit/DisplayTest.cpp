@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "kit/Assets.h"
@@ -206,6 +207,36 @@ TEST(BitmapData, CopyPixelsClipsAndMergesAlpha) {
   EXPECT_EQ(dst.getPixel32(0, 0), 0xFF0000FFu);
   EXPECT_EQ(dst.getPixel32(2, 1), 0xFF0000FFu);
   EXPECT_EQ(dst.getPixel32(10, 10), 0u);
+}
+
+// A damaged font or sprite sheet can put a glyph anywhere a 32-bit number or a double reaches.
+TEST(BitmapData, CopyAndFillClipRectsFarOutsideTheBitmap) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double MIN = std::numeric_limits<int>::min(), MAX = std::numeric_limits<int>::max();
+  struct Case {
+    kit::Rect from;
+    kit::Point to;
+    bool lands;  // the whole 2x2 source lands at (0,0)
+  } cases[] = {
+      {{MIN, MIN, 8, 8}, {}, false},      {{MAX, 0, 8, 8}, {}, false},
+      {{0, 0, 8, 8}, {MIN, MIN}, false},  {{0, 0, 8, 8}, {MAX, MAX}, false},
+      {{NaN, NaN, NaN, NaN}, {}, false},  {{-INF, 0, INF, 8}, {}, false},
+      {{0, 0, 1e300, 1e300}, {}, true},   {{0, 0, INF, INF}, {}, true},
+      {{-1e300, -1e300, 1e300, 1e300}, {}, false},
+  };
+  for (const auto& c : cases) {
+    kit::BitmapData src(2, 2, true, 0xFFFF0000), dst(3, 3, true, 0xFF0000FF);
+    dst.copyPixels(src, c.from, c.to);
+    EXPECT_EQ(dst.getPixel32(1, 1), c.lands ? 0xFFFF0000u : 0xFF0000FFu)
+        << c.from.x << "," << c.from.y << " " << c.from.width << "x" << c.from.height;
+    EXPECT_EQ(dst.getPixel32(2, 2), 0xFF0000FFu);
+  }
+  kit::BitmapData bd(3, 3, true, 0);
+  bd.fillRect({NaN, MIN, INF, 1e300}, 0xFFFFFFFF);
+  bd.fillRect({-1e300, 1, 1e301, 1}, 0xFF00FF00);
+  EXPECT_EQ(bd.getPixel32(0, 0), 0u);
+  EXPECT_EQ(bd.getPixel32(2, 1), 0xFF00FF00u);
 }
 
 TEST(BitmapData, VersionChangesOnWrite) {
